@@ -1,0 +1,96 @@
+#include "data/Connection.h"
+
+#include "data/FolderCodes.h"
+
+#include <QSqlError>
+
+namespace kavra {
+
+const QString Connection::kName = QStringLiteral("Conexao");
+
+namespace {
+QString& programYear() {
+    static QString year;
+    return year;
+}
+
+UserMessage databaseNotFound() {
+    return {QStringLiteral("Erro na Base de Dados"),
+            QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
+            MessageIcon::Error};
+}
+
+QString yearDatabaseName(const QString& year) {
+    return QStringLiteral("VELT") + year + QStringLiteral(".FDB");
+}
+} // namespace
+
+QSqlDatabase Connection::open(const QString& connectionName, const QString& databasePath,
+                              const VeltSettings& settings, QString* engineError) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), connectionName);
+    // A bare path opens the file with the embedded engine; "server:path" goes to a server.
+    db.setDatabaseName(databasePath);
+    db.setUserName(settings.usuario);
+    db.setPassword(settings.senha);
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+    if (!db.open() && engineError)
+        *engineError = db.lastError().text();
+    return db;
+}
+
+bool Connection::testaBaseDados(const QString& fileName, const QString& code,
+                                QString* engineError) {
+    QString c = code;
+    const qsizetype d = c.indexOf(QLatin1Char('D'), 0, Qt::CaseInsensitive);
+    if (d >= 0)
+        c[d] = QLatin1Char('B');
+    const VeltSettings settings = VeltSettings::read();
+    const QString path = caminhoBase(settings, c) + fileName;
+    static const QString trialName = QStringLiteral("TestaBaseDados");
+    bool opened = false;
+    {
+        QSqlDatabase db = open(trialName, path, settings, engineError);
+        opened = db.isOpen();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(trialName);
+    return opened;
+}
+
+ConnectionStart Connection::start() {
+    ConnectionStart result;
+    const VeltSettings settings = VeltSettings::read();
+    programYear() = settings.ano;
+    result.year = settings.ano;
+    if (!testaBaseDados(yearDatabaseName(settings.ano), QStringLiteral("D"), &result.engineError)) {
+        result.failure = databaseNotFound();
+        return result;
+    }
+    close();
+    QSqlDatabase db = open(kName, caminhoBase(settings, QStringLiteral("B")) +
+                                      yearDatabaseName(settings.ano),
+                           settings, &result.engineError);
+    if (!db.isOpen())
+        result.failure = databaseNotFound();
+    return result;
+}
+
+QSqlDatabase Connection::database() {
+    return QSqlDatabase::database(kName, false);
+}
+
+QString Connection::year() {
+    return programYear();
+}
+
+void Connection::close() {
+    if (QSqlDatabase::contains(kName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+}
+
+} // namespace kavra

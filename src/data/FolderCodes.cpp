@@ -1,0 +1,49 @@
+#include "data/FolderCodes.h"
+
+#include <QDir>
+
+namespace kavra {
+
+namespace {
+
+bool endsWithSeparator(const QString& path) {
+    return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
+}
+
+QString tabdefUnder(const QString& base) {
+    const QString cut = VeltSettings::cutAfterVelt8(base);
+    const QString sep = QDir::separator();
+    return cut + (endsWithSeparator(cut) ? QString() : sep) + QStringLiteral("TABDEF") + sep;
+}
+
+} // namespace
+
+QString caminhoBase(const VeltSettings& s, const QString& code) {
+    const QString c = code.trimmed().toUpper();
+    const QString localSep = QDir::separator();
+    const QString year = QStringLiteral("ARQ") + s.ano;
+    if (s.servidor.isEmpty()) {
+        if (c == QLatin1String("D") || c == QLatin1String("B"))
+            return s.caminhoBaseDados + year + localSep;
+        if (c == QLatin1String("TD"))
+            return tabdefUnder(s.caminhoBaseDados);
+        return {};
+    }
+    if (c == QLatin1String("D"))
+        return s.diretorioServidor + year + localSep;
+    if (c == QLatin1String("B")) {
+        const QString serverSep = s.soServidor.compare(QLatin1String("LINUX"), Qt::CaseInsensitive) == 0
+                                      ? QStringLiteral("/")
+                                      : QStringLiteral("\\");
+        return s.servidor + QLatin1Char(':') + s.caminhoBaseDados + year + serverSep;
+    }
+    if (c == QLatin1String("TD"))
+        return tabdefUnder(s.diretorioServidor);
+    return {};
+}
+
+QString CaminhoBase(const QString& code) {
+    return caminhoBase(VeltSettings::read(), code);
+}
+
+} // namespace kavra

@@ -1,0 +1,45 @@
+#include "data/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace kavra {
+
+namespace {
+QString& overrideFolder() {
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString programFolder() {
+    if (!overrideFolder().isEmpty())
+        return overrideFolder();
+    return QCoreApplication::applicationDirPath();
+}
+
+void setProgramFolder(const QString& folder) {
+    overrideFolder() = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+}
+
+QStringList takeProgramDirOption(const QStringList& arguments) {
+    static const QString option = QStringLiteral("--program-dir");
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == option && i + 1 < arguments.size()) {
+            setProgramFolder(arguments.at(++i));
+        } else if (a.startsWith(option + QLatin1Char('='))) {
+            setProgramFolder(a.mid(option.size() + 1));
+        } else {
+            rest << a;
+        }
+    }
+    return rest;
+}
+
+QString programFile(const QString& name) {
+    return QDir(programFolder()).filePath(name);
+}
+
+} // namespace kavra

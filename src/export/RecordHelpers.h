@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Field helpers shared by every export file, the expense balance builder and
+// the registration forms. None keeps state.
+namespace kavra {
+
+QString RemoveAcentos(const QString& value);
+QString FiltraCaracteres(const QString& value);
+QString LimpaTexto(const QString& value);
+// Quoted, cleaned, upper-cased text of at most `width` characters.
+QString CampoTexto(const QString& value, int width);
+// Exactly `width` characters: the cleaned text cut, or left-padded with "0".
+QString ZerosEsquerda(int width, const QString& value);
+QString SoNumeros(const QString& value);
+QString SoNumerosX(const QString& value);
+// Fixed-point text with `decimals` decimals and ".", from at most 18 significant
+// digits, rounded half away from zero.
+QString FormataValor(int decimals, double value);
+double ArredondaValor(double value, int decimals);
+// "yyyymmdd", or "0" for a null or zero date.
+QString FormataData(const QDateTime& value);
+QString FormataData(const QDate& value);
+// "yy", or "0" for a null or zero date.
+QString FormataAno(const QDateTime& value);
+QString FormataAno(const QDate& value);
+int UltimoDiaMes(int month, int year);
+QString DigitoVerificador(const QString& value);
+
+// The zero date of the host product (a NULL date column reads as it).
+bool isZeroDate(const QDate& value);
+
+} // namespace kavra

@@ -1,0 +1,68 @@
+#include "MessageRecorder.h"
+#include "TestDatabase.h"
+
+#include "data/Connection.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace kavra;
+
+class TestConnection : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { Connection::close(); }
+    void testaBaseDadosBothWays();
+    void startsOnAFreshDatabase();
+    void startsInAFolderWithSpacesAndAccents();
+    void missingDatabaseEndsWithTheMessage();
+    void emptyYearIsNotFound();
+};
+
+void TestConnection::testaBaseDadosBothWays() {
+    test::ProgramFixture program;
+    QVERIFY(!Connection::testaBaseDados(QStringLiteral("VELT2011.FDB"), QStringLiteral("D")));
+    QVERIFY(program.withDatabase());
+    QVERIFY(Connection::testaBaseDados(QStringLiteral("VELT2011.FDB"), QStringLiteral("D")));
+    QVERIFY(!Connection::testaBaseDados(QStringLiteral("VELT2010.FDB"), QStringLiteral("D")));
+}
+
+void TestConnection::startsOnAFreshDatabase() {
+    test::ProgramFixture program;
+    QVERIFY(program.withDatabase());
+    const ConnectionStart start = Connection::start();
+    QVERIFY2(start.ok(), qPrintable(start.engineError));
+    QCOMPARE(Connection::year(), QStringLiteral("2011"));
+    QSqlQuery q(Connection::database());
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS")));
+    QVERIFY(q.next());
+    QVERIFY(q.value(0).toInt() > 0);
+}
+
+void TestConnection::startsInAFolderWithSpacesAndAccents() {
+    test::ProgramFixture program(QStringLiteral("Contabilidade São João"));
+    QVERIFY(program.withDatabase());
+    QVERIFY(Connection::start().ok());
+}
+
+void TestConnection::missingDatabaseEndsWithTheMessage() {
+    test::ProgramFixture program;
+    const ConnectionStart start = Connection::start();
+    QVERIFY(!start.ok());
+    QCOMPARE(start.failure->caption, QStringLiteral("Erro na Base de Dados"));
+    QCOMPARE(start.failure->text,
+             QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    QCOMPARE(start.failure->icon, MessageIcon::Error);
+    QVERIFY(!Connection::database().isOpen());
+}
+
+void TestConnection::emptyYearIsNotFound() {
+    test::ProgramFixture program;
+    QVERIFY(program.withDatabase());
+    program.writeVeltIni(QStringLiteral("[VELT]\nAno=\nCaminho_Base_Dados=%1/dados/\n")
+                             .arg(program.folder()));
+    QVERIFY(!Connection::start().ok());
+}
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "tst_connection.moc"
