@@ -1,24 +1,87 @@
+#include "cli/CliOptions.h"
+#include "cli/TerminalObserver.h"
+
 #include "data/Connection.h"
-#include "data/FolderCodes.h"
 #include "data/ProgramFolder.h"
+#include "data/VeltSettings.h"
+#include "export/ExportRun.h"
 
 #include <QCoreApplication>
+#include <QSqlQuery>
 #include <QTextStream>
+#include <csignal>
 
 using namespace kavra;
 
+namespace {
+ExportRun* g_run = nullptr;
+
+extern "C" void onInterrupt(int) {
+    if (g_run)
+        g_run->requestCancel();
+}
+
+// "EMPRESA - NOME" for an entity typed on the command line.
+QString entityLabel(const QString& empresa) {
+    QSqlQuery q(Connection::database());
+    q.prepare(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = ?"));
+    q.addBindValue(empresa.trimmed());
+    if (q.exec() && q.next())
+        return q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString().trimmed();
+    return {};
+}
+
+int exitCode(RunResult result) {
+    switch (result) {
+    case RunResult::Success: return cli::ExitSuccess;
+    case RunResult::WithErrors: return cli::ExitWithErrors;
+    case RunResult::NothingExported: return cli::ExitNothingExported;
+    case RunResult::Refused: return cli::ExitRefused;
+    case RunResult::Cancelled: return cli::ExitCancelled;
+    case RunResult::Failed: break;
+    }
+    return cli::ExitFailure;
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    takeProgramDirOption(app.arguments());
-    QTextStream out(stdout), err(stderr);
+    QCoreApplication::setApplicationName(QStringLiteral("kavra-export"));
+    const QStringList arguments = app.arguments();
+    takeProgramDirOption(arguments);
+    QTextStream err(stderr);
+
+    cli::CliOptions options;
+    QString usageError;
+    if (!cli::parseOptions(arguments, options, &usageError)) {
+        err << "kavra-export: " << usageError << "\nTry 'kavra-export --help'.\n";
+        return cli::ExitUsage;
+    }
+
+    cli::TerminalObserver observer;
     const ConnectionStart start = Connection::start();
     if (!start.ok()) {
-        err << start.failure->caption << ": " << start.failure->text << '\n';
+        observer.show(*start.failure);
         if (!start.engineError.isEmpty())
             err << start.engineError << '\n';
-        return 4;
+        return cli::ExitFailure;
     }
-    out << "Base de dados: " << CaminhoBase(QStringLiteral("B")) << "VELT" << start.year
-        << ".FDB (exercício " << start.year << ")\n";
-    return 0;
+    if (options.empresaGiven)
+        options.inputs.nomeEmpresa = entityLabel(options.inputs.empresa);
+
+    ExportRun run(observer, Connection::database());
+    g_run = &run;
+    std::signal(SIGINT, onInterrupt);
+    const RunResult result = run.run(options.inputs, VeltSettings::read().ano);
+    std::signal(SIGINT, SIG_DFL);
+    g_run = nullptr;
+
+    const auto& entries = run.errorLog().entries();
+    if (!entries.isEmpty()) {
+        QTextStream out(stdout);
+        out << "\nErros registrados (" << entries.size() << "):\n";
+        for (const auto& e : entries)
+            out << "  " << e.tipo << " | " << e.id << " | " << e.erro << " | " << e.solucao << '\n';
+    }
+    return exitCode(result);
 }

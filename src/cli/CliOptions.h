@@ -1,0 +1,30 @@
+#pragma once
+
+#include "export/ExportInputs.h"
+
+#include <QStringList>
+
+namespace kavra::cli {
+
+// Exit status of kavra-export.
+enum Exit {
+    ExitSuccess = 0,         // "Arquivos Gerados Com Sucesso!"
+    ExitWithErrors = 1,      // files written, errors logged: see LOG_ERROS.XML
+    ExitNothingExported = 2, // "Nenhum Arquivo para Ser Exportado....!"
+    ExitRefused = 3,         // an input or a pre-condition was refused
+    ExitFailure = 4,         // database or file error (database not found included)
+    ExitCancelled = 5,       // Ctrl-C
+    ExitUsage = 64,          // unknown option or bad option value
+};
+
+struct CliOptions {
+    ExportInputs inputs;
+    bool empresaGiven = false;
+    bool inicialGiven = false;
+};
+
+// Fills the inputs: KAVRAPARAM.ini first (as the export form does), then the
+// options given. Returns false with a message for a usage error; exits for --help.
+bool parseOptions(const QStringList& arguments, CliOptions& options, QString* errorText);
+
+} // namespace kavra::cli

@@ -1,0 +1,98 @@
+#include "export/DataPacket.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace kavra {
+
+qsizetype DataPacket::fieldIndex(const QString& name) const {
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool writeDataPacket(const QString& path, const DataPacket& packet, QString* errorText) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    QXmlStreamWriter xml(&file);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeStartElement(QStringLiteral("DATAPACKET"));
+    xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
+    xml.writeStartElement(QStringLiteral("METADATA"));
+    xml.writeStartElement(QStringLiteral("FIELDS"));
+    for (const DataPacketField& f : packet.fields) {
+        xml.writeEmptyElement(QStringLiteral("FIELD"));
+        xml.writeAttribute(QStringLiteral("attrname"), f.name);
+        xml.writeAttribute(QStringLiteral("fieldtype"), f.type);
+        if (!f.subtype.isEmpty())
+            xml.writeAttribute(QStringLiteral("SUBTYPE"), f.subtype);
+        if (f.width > 0)
+            xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(f.width));
+    }
+    xml.writeEndElement(); // FIELDS
+    xml.writeEmptyElement(QStringLiteral("PARAMS"));
+    xml.writeEndElement(); // METADATA
+    xml.writeStartElement(QStringLiteral("ROWDATA"));
+    for (const QStringList& row : packet.rows) {
+        xml.writeEmptyElement(QStringLiteral("ROW"));
+        for (qsizetype i = 0; i < packet.fields.size() && i < row.size(); ++i)
+            if (!row.at(i).isNull())
+                xml.writeAttribute(packet.fields.at(i).name, row.at(i));
+    }
+    xml.writeEndElement(); // ROWDATA
+    xml.writeEndElement(); // DATAPACKET
+    xml.writeEndDocument();
+    if (xml.hasError() || !file.commit()) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<DataPacket> readDataPacket(const QString& path, QString* errorText) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (errorText)
+            *errorText = file.errorString();
+        return std::nullopt;
+    }
+    DataPacket packet;
+    QXmlStreamReader xml(&file);
+    bool sawRoot = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto name = xml.name();
+        if (name == QLatin1String("DATAPACKET")) {
+            sawRoot = true;
+        } else if (name == QLatin1String("FIELD")) {
+            const auto a = xml.attributes();
+            packet.fields.append({a.value(QLatin1String("attrname")).toString(),
+                                  a.value(QLatin1String("fieldtype")).toString(),
+                                  a.value(QLatin1String("WIDTH")).toInt(),
+                                  a.value(QLatin1String("SUBTYPE")).toString()});
+        } else if (name == QLatin1String("ROW")) {
+            QStringList row;
+            const auto a = xml.attributes();
+            for (const DataPacketField& f : packet.fields)
+                row << (a.hasAttribute(f.name) ? a.value(f.name).toString() : QString());
+            packet.rows.append(row);
+        }
+    }
+    if (xml.hasError() || !sawRoot) {
+        if (errorText)
+            *errorText = xml.hasError() ? xml.errorString() : QStringLiteral("DATAPACKET ausente");
+        return std::nullopt;
+    }
+    return packet;
+}
+
+} // namespace kavra

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "export/ErrorLog.h"
+#include "export/ExportInputs.h"
+#include "export/ExportObserver.h"
+#include "export/Record.h"
+#include "export/Row.h"
+#include "export/StatusList.h"
+
+#include <QSqlDatabase>
+#include <QVariantList>
+#include <atomic>
+#include <functional>
+
+namespace kavra {
+
+class ExportRun;
+class TextFile;
+
+// Handed to a generator for each row of its query: writes the row's records and
+// logs the problems found in it.
+class FileWriter {
+public:
+    FileWriter(ExportRun& run, TextFile& file) : m_run(run), m_file(file) {}
+    void write(const Record& record);
+    // ESCREVE_ERRO, and the file ends as "Dados incorretos".
+    void error(int seq, const QString& tipo, const QString& id, const QString& erro,
+               const QString& solucao);
+    const ExportRun& run() const { return m_run; }
+    bool hasErrors() const { return m_hasErrors; }
+
+private:
+    ExportRun& m_run;
+    TextFile& m_file;
+    bool m_hasErrors = false;
+};
+
+// One export file: where it goes, what it asks the database and how a row becomes records.
+struct FileSpec {
+    QString code;      // two letters, e.g. "RC"
+    QString extension; // with its dot, e.g. ".CTR"
+    QString label;     // status label while the file is written
+    QString sql;
+    QVariantList binds; // values for the statement's "?" placeholders
+    std::function<void(const Row&, FileWriter&)> writeRow;
+    QString folderName;     // "00" for the opening budget; empty for the month folder
+    bool skipQuery = false; // reported as "Nenhuma Informação" without asking the database
+    bool driverFile = false; // written by the run itself: its rows count as "exported"
+};
+
+enum class RunResult { Success, WithErrors, NothingExported, Refused, Failed, Cancelled };
+
+// The export run: checks, settings, the fixed order of files, cancelling and
+// the closing message. Front ends drive it through ExportObserver.
+class ExportRun {
+public:
+    ExportRun(ExportObserver& observer, const QSqlDatabase& database);
+    ExportRun(const ExportRun&) = delete;
+    ExportRun& operator=(const ExportRun&) = delete;
+
+    // The whole run for the inputs and the financial year `mexer`.
+    RunResult run(const ExportInputs& inputs, const QString& mexer);
+    // "Cancelar": seen at the next file end. Safe from a signal handler.
+    void requestCancel() { m_parar.store(true); }
+
+    StatusList& statusList() { return m_status; }
+    const ErrorLog& errorLog() const { return m_log; }
+    bool visualizarErrosVisible() const { return m_visualizarErros; }
+
+    // Run fields offered to the generators.
+    const ExportInputs& inputs() const { return m_in; }
+    const QString& mexer() const { return m_mexer; }
+    const QString& sDtIni() const { return m_dtIni; }
+    const QString& sDtFim() const { return m_dtFim; }
+    const QString& referenceStamp() const { return m_stamp; }
+    QString monthFolderName() const;
+    // The municipality code as the statements bind it.
+    QVariant municipio() const;
+    QSqlDatabase database() const { return m_db; }
+
+    // File mechanism shared by every generator.
+    void writeFile(const FileSpec& spec);
+    void listFile(const QString& code, const QString& extension, const QString& label);
+    QString folderPath(const QString& folderName) const;
+    QString filePath(const QString& folderName, const QString& code,
+                     const QString& extension) const;
+    void ensureFolder(const QString& folderName);
+    void checkCancel();
+    void logError(int seq, const QString& tipo, const QString& id, const QString& erro,
+                  const QString& solucao);
+
+    // Reference dates of a month: 'DD.MM.YYYY' with the apostrophes.
+    static QString firstDay(int month, int year);
+    static QString lastDay(int month, int year);
+    static QString monthFolder(const QString& root, const QString& folderName);
+
+    // Group operations, each in its own source under files/.
+    void ARQUIVOS_FOLHA();
+    void ARQUIVO_RESPONSAVEIS();
+
+private:
+    bool checkInputs();
+    bool preconditionFound(const QString& sql);
+    void produceFiles();
+    void setLabel(const QString& label);
+    void advanceTodos();
+    void notifyProgress();
+    void cleanUp();
+    void show(const QString& caption, const QString& text, MessageIcon icon);
+
+    ExportObserver& m_observer;
+    QSqlDatabase m_db;
+    StatusList m_status;
+    ErrorLog m_log;
+    ExportInputs m_in;
+    QString m_mexer, m_dtIni, m_dtFim, m_stamp;
+    RunProgress m_progress;
+    std::atomic<bool> m_parar{false};
+    bool m_exported = false;
+    bool m_visualizarErros = false;
+};
+
+} // namespace kavra

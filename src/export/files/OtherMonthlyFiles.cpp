@@ -1,0 +1,33 @@
+#include "export/ExportRun.h"
+
+namespace kavra {
+
+// RC: the people responsible for the delivery, last file of every run.
+void ExportRun::ARQUIVO_RESPONSAVEIS() {
+    ensureFolder({});
+    FileSpec spec;
+    spec.code = QStringLiteral("RC");
+    spec.extension = QStringLiteral(".CTR");
+    spec.label = QStringLiteral("999. RESPONSÁVEIS PELA GERAÇÃO E ENVIO DE CONTAS MENSAIS");
+    spec.sql = QStringLiteral("SELECT * FROM KAVRA_RESP");
+    spec.driverFile = true;
+    spec.writeRow = [](const Row& r, FileWriter& out) {
+        out.write(Record()
+                      .text(QStringLiteral("999"), 3)
+                      .digits(r.text(QStringLiteral("GESTOR_CPF")), 11)
+                      .text(r.text(QStringLiteral("GESTOR_NOME")), 40)
+                      .text(r.text(QStringLiteral("GESTOR_CARGO")), 2)
+                      .digits(r.text(QStringLiteral("CONT_CPF")), 11)
+                      .raw(r.text(QStringLiteral("CONT_CRC")), 11)
+                      .text(r.text(QStringLiteral("CONT_NOME")), 40)
+                      .digits(r.text(QStringLiteral("EMP_CNPJ")), 14)
+                      .text(r.text(QStringLiteral("EMP_NOME")), 60)
+                      .digits(r.text(QStringLiteral("INF_CPF")), 11)
+                      .text(r.text(QStringLiteral("INF_NOME")), 40)
+                      .digits(r.text(QStringLiteral("INF_CNPJ")), 14)
+                      .text(r.text(QStringLiteral("INF_EMPRESA")), 60));
+    };
+    writeFile(spec);
+}
+
+} // namespace kavra
