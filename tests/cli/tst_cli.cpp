@@ -1,0 +1,138 @@
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace kavra;
+
+namespace {
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// kavra-export run as a user runs it, on a fresh demo database.
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void exportsMarch();
+    void refusesBadInputs_data();
+    void refusesBadInputs();
+    void missingDatabase();
+
+private:
+    Result run(const QStringList& args, const QString& programDir = {}) const;
+    QStringList baseArgs(const QString& root) const;
+    std::unique_ptr<test::ProgramFixture> m_program;
+};
+
+void TestCli::initTestCase() {
+    m_program = std::make_unique<test::ProgramFixture>();
+    QVERIFY(m_program->withDatabase(true));
+}
+
+Result TestCli::run(const QStringList& args, const QString& programDir) const {
+    QProcess p;
+    p.start(QStringLiteral(KAVRA_BINARY_DIR "/src/cli/kavra-export"),
+            QStringList{QStringLiteral("--program-dir"),
+                        programDir.isEmpty() ? m_program->folder() : programDir} +
+                args);
+    p.waitForFinished(300000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QStringList TestCli::baseArgs(const QString& root) const {
+    return {QStringLiteral("--month"),    QStringLiteral("03"),  QStringLiteral("--root"), root,
+            QStringLiteral("--municipio"), QStringLiteral("035"), QStringLiteral("--empresa"),
+            QStringLiteral("1")};
+}
+
+void TestCli::exportsMarch() {
+    QTemporaryDir root;
+    QFile::remove(m_program->folder() + QStringLiteral("/LOG_ERROS.XML"));
+    const Result r = run(baseArgs(root.path()));
+    QVERIFY2(r.exitCode == 0 || r.exitCode == 1, qPrintable(r.out + r.err));
+    const QString month = root.path() + QStringLiteral("/03/");
+    const QByteArray rc = readAll(month + QStringLiteral("RC201103.CTR"));
+    QVERIFY(rc.startsWith("\"999\",\""));
+    QVERIFY(rc.endsWith("\r\n"));
+    QCOMPARE(rc.count("\r\n"), 1);
+    for (const char* code : {"AP", "DS", "RA", "IR", "ER", "CR", "SR", "FP", "AF"}) {
+        const QString name = QLatin1String(code) + QStringLiteral("201103.CPF");
+        QVERIFY2(r.out.contains(name + QStringLiteral("\t")), qPrintable(name));
+        QVERIFY(!QFile::exists(month + name));
+    }
+    QVERIFY(r.out.contains(QStringLiteral("\tNão Gerado por este Módulo")));
+    QVERIFY(r.out.contains(QStringLiteral("RC201103.CTR\tRESPONSÁVEIS PELA GERAÇÃO E ENVIO DE "
+                                          "CONTAS MENSAIS\tCom Sucesso\t1 linhas")));
+    QVERIFY(r.out.contains(r.exitCode == 0 ? QStringLiteral("Arquivos Gerados Com Sucesso!")
+                                           : QStringLiteral("Arquivos Gerados Com Erro")));
+    QVERIFY(QFile::exists(m_program->folder() + QStringLiteral("/LOG_ERROS.XML")));
+}
+
+void TestCli::refusesBadInputs_data() {
+    QTest::addColumn<QStringList>("change"); // option, value
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("month 13") << QStringList{"--month", "13"} << 3 << "Escolha o Mês de Referência !";
+    QTest::newRow("empty entity") << QStringList{"--empresa", ""} << 3 << "Entidade Contábil,";
+    QTest::newRow("municipality not digits")
+        << QStringList{"--municipio", "35'"} << 3 << "O Código do Município (35') não é Válido!";
+    QTest::newRow("root that is not a folder") << QStringList{"--root", "FILE"} << 4
+                                               << "Operação Cancelada Diretório (";
+    QTest::newRow("unknown option") << QStringList{"--mes", "3"} << 64 << "Unknown option";
+}
+
+void TestCli::refusesBadInputs() {
+    QFETCH(QStringList, change);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("export"));
+    QDir().mkpath(root);
+    QStringList args = baseArgs(root);
+    const qsizetype at = args.indexOf(change.at(0));
+    QString value = change.at(1);
+    if (value == QLatin1String("FILE")) {
+        value = dir.filePath(QStringLiteral("a-file"));
+        QFile f(value);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    if (at >= 0)
+        args[at + 1] = value;
+    else
+        args << change.at(0) << value;
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2((r.out + r.err).contains(message), qPrintable(r.out + r.err));
+    QVERIFY(QDir(root).isEmpty());
+}
+
+void TestCli::missingDatabase() {
+    QTemporaryDir program;
+    QFile ini(program.filePath(QStringLiteral("Velt.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[VELT]\nAno=2011\nCaminho_Base_Dados=%1/nada/\n").arg(program.path()).toUtf8());
+    ini.close();
+    QTemporaryDir root;
+    const Result r = run(baseArgs(root.path()), program.path());
+    QCOMPARE(r.exitCode, 4);
+    QVERIFY(r.err.contains(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")));
+    QVERIFY(QDir(root.path()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"

@@ -1,0 +1,240 @@
+#include "TestDatabase.h"
+
+#include "data/ProgramFolder.h"
+#include "export/DataPacket.h"
+#include "export/ErrorLog.h"
+#include "export/ExportError.h"
+#include "export/ExportRun.h"
+#include "export/FileCatalogue.h"
+#include "export/StatusList.h"
+#include "export/TextFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+using namespace kavra;
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+// The pieces every export file goes through: bytes on disk, names, catalogue,
+// status reports and the error log.
+class TestExportFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void writerBytes();
+    void writerReportsAFileItCannotCreate();
+    void namesAndFolders_data();
+    void namesAndFolders();
+    void referenceDates();
+    void catalogue();
+    void lineCount();
+    void sizeText();
+    void statusReports();
+    void errorLogKeepsOneEntryPerTipoAndId();
+    void errorLogFileRoundTrip();
+};
+
+void TestExportFiles::writerBytes() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("XX201103.TXT"));
+    writeBytes(path, "old content that must go");
+    TextFile file(path);
+    file.create();
+    file.writeLine(u"\"ACAI\",Ç€");
+    file.writeLine(u"中😀é");
+    file.writeLine(u"");
+    file.close();
+    QCOMPARE(readAll(path), QByteArray("\"ACAI\",\xc7\x80\r\n??\xe9\r\n\r\n"));
+}
+
+void TestExportFiles::writerReportsAFileItCannotCreate() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("RC201103.CTR"));
+    QVERIFY(QDir().mkpath(path + QStringLiteral("/inside"))); // a folder where the file should be
+    TextFile file(path);
+    try {
+        file.create();
+        QFAIL("no error raised");
+    } catch (const ExportError& e) {
+        QVERIFY2(e.text().contains(QStringLiteral("RC201103.CTR")), qPrintable(e.text()));
+    }
+}
+
+void TestExportFiles::namesAndFolders_data() {
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("with separator") << "/dados/export/" << "03" << "/dados/export/03/";
+    QTest::newRow("without separator") << "/dados/export" << "03" << "/dados/export/03/";
+    QTest::newRow("windows separator kept") << "C:\\EXPORT\\" << "00" << "C:\\EXPORT\\00/";
+}
+
+void TestExportFiles::namesAndFolders() {
+    QFETCH(QString, root);
+    QFETCH(QString, folder);
+    QFETCH(QString, expected);
+    QCOMPARE(ExportRun::monthFolder(root, folder), expected);
+}
+
+void TestExportFiles::referenceDates() {
+    QCOMPARE(ExportRun::firstDay(3, 2011), QStringLiteral("'01.03.2011'"));
+    QCOMPARE(ExportRun::lastDay(3, 2011), QStringLiteral("'31.03.2011'"));
+    QCOMPARE(ExportRun::lastDay(2, 2012), QStringLiteral("'29.02.2012'"));
+}
+
+void TestExportFiles::catalogue() {
+    QCOMPARE(DescricaoArquivo(QStringLiteral("/x/00/OR201101.BAS")), QStringLiteral("ÓRGÃOS"));
+    QCOMPARE(DescricaoArquivo(QStringLiteral("br201103.bal")),
+             QStringLiteral("BALANCETES DE RECEITAS ORÇAMENTÁRIAS"));
+    QCOMPARE(DescricaoArquivo(QStringLiteral("RC201103.CTR")),
+             QStringLiteral("RESPONSÁVEIS PELA GERAÇÃO E ENVIO DE CONTAS MENSAIS"));
+    QCOMPARE(DescricaoArquivo(QStringLiteral("XX201101.TXT")),
+             QStringLiteral("DESCRIÇÃO NÃO LOCALIZADA"));
+}
+
+void TestExportFiles::lineCount() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f"));
+    const struct {
+        QByteArray bytes;
+        qint64 lines;
+    } cases[] = {{"", 0}, {"a\r\n", 1}, {"a\r\nb\r\n", 2}, {"a\r\nb", 2}, {"\r\n", 1}};
+    for (const auto& c : cases) {
+        writeBytes(path, c.bytes);
+        QCOMPARE(StatusList::ContaLinhas(path), c.lines);
+    }
+    QCOMPARE(StatusList::ContaLinhas(dir.filePath(QStringLiteral("missing"))), qint64(-1));
+}
+
+void TestExportFiles::sizeText() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("f"));
+    writeBytes(path, QByteArray(1536, 'x'));
+    QCOMPARE(StatusList::sizeText(path, QLocale(QLocale::Portuguese, QLocale::Brazil)),
+             QStringLiteral("1,5 Kb"));
+    QCOMPARE(StatusList::sizeText(path, QLocale::c()), QStringLiteral("1.5 Kb"));
+    writeBytes(path, QByteArray(2048 * 1024 + 10, 'x'));
+    QCOMPARE(StatusList::sizeText(path, QLocale(QLocale::Portuguese, QLocale::Brazil)),
+             QStringLiteral("2048,01 Kb"));
+    QCOMPARE(StatusList::sizeText(dir.filePath(QStringLiteral("none")), QLocale::c()),
+             QStringLiteral("1 Kb"));
+}
+
+void TestExportFiles::statusReports() {
+    QTemporaryDir dir;
+    StatusList list;
+    const QString full = dir.filePath(QStringLiteral("BR201103.BAL"));
+    const QString empty = dir.filePath(QStringLiteral("BD201103.BAL"));
+    const QString none = dir.filePath(QStringLiteral("RX201103.BAL"));
+
+    list.ESCREVE_ESTATUS(full, FileStatus::SendoPreenchido);
+    writeBytes(full, "a\r\nb\r\n");
+    list.ESCREVE_ESTATUS(full, FileStatus::DadosIncorretos);
+    list.ESCREVE_ESTATUS(empty, FileStatus::SendoPreenchido);
+    writeBytes(empty, "");
+    list.ESCREVE_ESTATUS(empty, FileStatus::ComSucesso);
+    list.ESCREVE_ESTATUS(none, FileStatus::SendoPreenchido);
+    writeBytes(none, "");
+    list.ESCREVE_ESTATUS(none, FileStatus::NenhumaInformacao);
+    list.ESCREVE_ESTATUS(dir.filePath(QStringLiteral("AP201103.CPF")), FileStatus::NaoGerado);
+
+    const auto& l = list.lines();
+    QCOMPARE(l.size(), 4);
+    QCOMPARE(l[0].name, QStringLiteral("BR201103.BAL"));
+    QCOMPARE(l[0].description, QStringLiteral("BALANCETES DE RECEITAS ORÇAMENTÁRIAS"));
+    QCOMPARE(l[0].status, 0);
+    QCOMPARE(l[0].lines, QStringLiteral("2"));
+    QCOMPARE(l[0].date, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(l[0].path, QDir::toNativeSeparators(full));
+    QVERIFY(l[0].size.endsWith(QStringLiteral(" Kb")));
+    // Finished without a line: shown as "Nenhuma Informação", the file stays.
+    QCOMPARE(l[1].status, 3);
+    QVERIFY(l[1].lines.isEmpty() && l[1].path.isEmpty());
+    QVERIFY(QFile::exists(empty));
+    // Status 3 removes the file.
+    QCOMPARE(l[2].status, 3);
+    QVERIFY(!QFile::exists(none));
+    QCOMPARE(l[3].status, 4);
+    QCOMPARE(l[3].description, QStringLiteral("AGENTES PÚBLICOS MUNICIPAIS"));
+    QCOMPARE(list.currentLine(), 3);
+    QCOMPARE(list.data(list.index(0, StatusList::Descricao)).toString(), l[0].description);
+    QCOMPARE(list.headerData(5, Qt::Horizontal).toString(), QStringLiteral("Arquivo Salvo em..."));
+}
+
+void TestExportFiles::errorLogKeepsOneEntryPerTipoAndId() {
+    ErrorLog log;
+    QVERIFY(!log.runErrorFlag());
+    QVERIFY(log.ESCREVE_ERRO(28, QStringLiteral("EMPENHO"), QStringLiteral("EMPENHO: 1 ENT: 1"),
+                             QStringLiteral("primeiro"), QStringLiteral("s")));
+    QVERIFY(!log.ESCREVE_ERRO(28, QStringLiteral("empenho"), QStringLiteral("Empenho: 1 ent: 1"),
+                              QStringLiteral("segundo"), QStringLiteral("s")));
+    QVERIFY(log.ESCREVE_ERRO(28, QStringLiteral("EMPENHO"), QStringLiteral("EMPENHO: 2 ENT: 1"),
+                             QStringLiteral("outro"), QStringLiteral("s")));
+    QVERIFY(log.ESCREVE_ERRO(200, QStringLiteral("OÇAMENTO"), QString(), QStringLiteral("a"), {}));
+    QVERIFY(!log.ESCREVE_ERRO(200, QStringLiteral("OÇAMENTO"), QString(), QStringLiteral("b"), {}));
+    QVERIFY(log.ESCREVE_ERRO(1, QString(70, QLatin1Char('T')), QString(70, QLatin1Char('I')),
+                             QString(300, QLatin1Char('E')), QString(1000, QLatin1Char('S'))));
+    QVERIFY(log.runErrorFlag());
+    const auto& e = log.entries();
+    QCOMPARE(e.size(), 4);
+    QCOMPARE(e[0].erro, QStringLiteral("primeiro"));
+    QCOMPARE(e[0].status, QStringLiteral("E"));
+    QCOMPARE(e[3].tipo.size(), 60);
+    QCOMPARE(e[3].id.size(), 60);
+    QCOMPARE(e[3].erro.size(), 256);
+    QCOMPARE(e[3].solucao.size(), 1000);
+}
+
+void TestExportFiles::errorLogFileRoundTrip() {
+    QTemporaryDir dir;
+    setProgramFolder(dir.path());
+    ErrorLog log;
+    QVERIFY(log.reset());
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("LOG_ERROS.XML"))));
+    log.ESCREVE_ERRO(28, QStringLiteral("EMPENHO"), QStringLiteral("EMPENHO: 7 ENT: 1"),
+                     QStringLiteral("Fornecedor sem CPF/CNPJ <\"&'>"),
+                     QStringLiteral("Acesse o módulo Compras\nmenu Fornecedores"));
+    QVERIFY(log.save());
+
+    const QByteArray xml = readAll(ErrorLog::filePath());
+    QXmlStreamReader reader(xml);
+    QStringList elements;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            elements << reader.name().toString();
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(elements.join(QLatin1Char(' ')),
+             QStringLiteral("DATAPACKET METADATA FIELDS FIELD FIELD FIELD FIELD FIELD FIELD PARAMS "
+                            "ROWDATA ROW"));
+    QVERIFY(xml.contains("Version=\"2.0\""));
+    QVERIFY(xml.contains("attrname=\"TIPO\" fieldtype=\"string\" WIDTH=\"60\""));
+
+    ErrorLog again;
+    QVERIFY(again.load(ErrorLog::filePath()));
+    QCOMPARE(again.entries().size(), 1);
+    const ErrorLogEntry& e = again.entries().first();
+    QCOMPARE(e.seq, 28);
+    QCOMPARE(e.erro, QStringLiteral("Fornecedor sem CPF/CNPJ <\"&'>"));
+    QCOMPARE(e.solucao, QStringLiteral("Acesse o módulo Compras\nmenu Fornecedores"));
+
+    QVERIFY(log.reset());
+    QVERIFY(again.load(ErrorLog::filePath()));
+    QVERIFY(again.entries().isEmpty());
+    QVERIFY(!log.runErrorFlag());
+    setProgramFolder({});
+}
+
+QTEST_GUILESS_MAIN(TestExportFiles)
+#include "tst_export_files.moc"

@@ -1,0 +1,261 @@
+#include "RunRecorder.h"
+#include "TestDatabase.h"
+
+#include "data/Connection.h"
+#include "data/IniFile.h"
+#include "export/ExportParams.h"
+#include "export/ExportRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace kavra;
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void exec(const QString& sql) {
+    QSqlQuery q(Connection::database());
+    if (!q.exec(sql))
+        QFAIL(qPrintable(q.lastError().text() + QStringLiteral(" in ") + sql));
+}
+} // namespace
+
+// The run driver on a fresh database: its checks, order, cancelling and closing
+// messages, and the files it writes itself.
+class TestExportRun : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void refusesBadInputsWritingNothing_data();
+    void refusesBadInputsWritingNothing();
+    void writesResponsiblesExactly();
+    void listsPayrollFilesWithoutTouchingThem();
+    void nothingToExportWhenDriverFilesAreEmpty();
+    void cancelEndsTheRunAfterTheCurrentFileWithOneMessage();
+    void remembersInputsInKavraParam();
+    void reportsAFileThatCannotBeWritten();
+    void rootFolderMustExist();
+
+private:
+    ExportInputs inputs() const;
+    std::unique_ptr<test::ProgramFixture> m_program;
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+void TestExportRun::init() {
+    m_program = std::make_unique<test::ProgramFixture>();
+    QVERIFY(m_program->withDatabase());
+    QVERIFY(Connection::start().ok());
+    m_root = std::make_unique<QTemporaryDir>();
+}
+
+void TestExportRun::cleanup() {
+    Connection::close();
+}
+
+ExportInputs TestExportRun::inputs() const {
+    ExportInputs in;
+    in.month = 3;
+    in.root = m_root->path() + QLatin1Char('/');
+    in.municipio = QStringLiteral("035");
+    in.empresa = QStringLiteral("1");
+    in.nomeEmpresa = QStringLiteral("1 - PREFEITURA");
+    return in;
+}
+
+void TestExportRun::refusesBadInputsWritingNothing_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no month") << "month" << "Escolha o Mês de Referência !";
+    QTest::newRow("empty entity") << "empresa" << "Entidade Contábil,\nNão Pode Ficar Vázio!";
+    QTest::newRow("municipality not digits")
+        << "municipio" << "O Código do Município (35 OR 1=1) não é Válido!\nInforme somente números.";
+    QTest::newRow("year of three digits") << "year" << "O Exercício (201) não é Válido!";
+    QTest::newRow("unallocated payment")
+        << "payment"
+        << "Foram encontrados alguns pagamentos sem especificação do empenho!\nEntre no módulo "
+           "contas, no menu \"Conta Corrente\" - \"6-Ordem de pagamento\" - \"6-Efetuar Rateio "
+           "dos cheques p/ empenhos\"";
+    QTest::newRow("opening entries")
+        << "opening"
+        << "Lançamento de Abertura do Balanço Patrimonial no Módulo Diário Razão não foi "
+           "Efetuado,!\nIsto pode Interferir na Analise de Alguns Arquivos como:\n          "
+           "\"CONTAS ESTRA-ORÇAMENTÁRIAS\"";
+}
+
+void TestExportRun::refusesBadInputsWritingNothing() {
+    QFETCH(QString, what);
+    QFETCH(QString, message);
+    ExportInputs in = inputs();
+    QString year = QStringLiteral("2011");
+    if (what == QLatin1String("month"))
+        in.month = 0;
+    else if (what == QLatin1String("empresa"))
+        in.empresa = QStringLiteral("  ");
+    else if (what == QLatin1String("municipio"))
+        in.municipio = QStringLiteral("35 OR 1=1");
+    else if (what == QLatin1String("year"))
+        year = QStringLiteral("201");
+    else if (what == QLatin1String("payment")) {
+        exec(QStringLiteral("INSERT INTO ORDPAG (ORDPG, COMP, DTPAG) VALUES (1, 'S', '15.03.2011')"));
+        exec(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (ORDPG) VALUES (1)"));
+    } else if (what == QLatin1String("opening")) {
+        exec(QStringLiteral("INSERT INTO CONDIA (IE, BALCO) VALUES (2, '311100')"));
+    }
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    QCOMPARE(run.run(in, year), RunResult::Refused);
+    QCOMPARE(ui.texts(), QStringList{message});
+    QVERIFY(ui.finished.isEmpty());
+    QVERIFY(QDir(m_root->path()).isEmpty());
+    QVERIFY(!QFile::exists(ExportParams::filePath()));
+}
+
+void TestExportRun::writesResponsiblesExactly() {
+    exec(QStringLiteral(
+        "INSERT INTO KAVRA_RESP (CODIGO, GESTOR_CPF, GESTOR_NOME, GESTOR_CARGO, CONT_CPF, CONT_CRC, "
+        "CONT_NOME, EMP_CNPJ, EMP_NOME, INF_CPF, INF_NOME, INF_CNPJ, INF_EMPRESA) VALUES (1, "
+        "'123.456.789-09', 'José da Conceição', '01', '987.654.321-00', '1SP-123456/O-7', "
+        "'Maria D''Ávila', '12.345.678/0001-90', 'Contábil Açaí - Ltda.', '111.222.333-44', "
+        "'Pedro Informática', '98.765.432/0001-10', 'Sistemas Públicos S/A')"));
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    ExportInputs in = inputs();
+    in.pessoal = false;
+    QCOMPARE(run.run(in, QStringLiteral("2011")), RunResult::Success);
+    QCOMPARE(ui.texts(), QStringList{QStringLiteral("Arquivos Gerados Com Sucesso!")});
+    const QString path = m_root->path() + QStringLiteral("/03/RC201103.CTR");
+    QCOMPARE(readAll(path),
+             QByteArray("\"999\",\"12345678909\",\"JOSE DA CONCEICAO\",\"01\",\"98765432100\","
+                        "\"1SP-123456/\",\"MARIA D AVILA\",\"12345678000190\",\"CONTABIL ACAI  "
+                        "LTDA\",\"11122233344\",\"PEDRO INFORMATICA\",\"98765432000110\","
+                        "\"SISTEMAS PUBLICOS S A\"\r\n"));
+    QCOMPARE(ui.finished.size(), 1);
+    QCOMPARE(ui.finished[0].status, 1);
+    QCOMPARE(ui.finished[0].lines, QStringLiteral("1"));
+    QVERIFY(QFile::exists(m_program->folder() + QStringLiteral("/LOG_ERROS.XML")));
+}
+
+void TestExportRun::listsPayrollFilesWithoutTouchingThem() {
+    QDir().mkpath(m_root->path() + QStringLiteral("/03"));
+    const QString existing = m_root->path() + QStringLiteral("/03/FP201103.CPF");
+    QFile f(existing);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("folha\r\n");
+    f.close();
+
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    run.run(inputs(), QStringLiteral("2011"));
+    const QStringList names = ui.finishedNames();
+    QCOMPARE(names.mid(0, 9),
+             (QStringList{QStringLiteral("AP201103.CPF"), QStringLiteral("DS201103.CPF"),
+                          QStringLiteral("RA201103.CPF"), QStringLiteral("IR201103.CPF"),
+                          QStringLiteral("ER201103.CPF"), QStringLiteral("CR201103.CPF"),
+                          QStringLiteral("SR201103.CPF"), QStringLiteral("FP201103.CPF"),
+                          QStringLiteral("AF201103.CPF")}));
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(ui.finished[i].status, 4);
+    QCOMPARE(readAll(existing), QByteArray("folha\r\n"));
+    QCOMPARE(QDir(m_root->path() + QStringLiteral("/03")).entryList(QDir::Files),
+             QStringList{QStringLiteral("FP201103.CPF")});
+}
+
+void TestExportRun::nothingToExportWhenDriverFilesAreEmpty() {
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::NothingExported);
+    QCOMPARE(ui.texts(), QStringList{QStringLiteral("Nenhum Arquivo para Ser Exportado....!")});
+    QCOMPARE(ui.finished.last().name, QStringLiteral("RC201103.CTR"));
+    QCOMPARE(ui.finished.last().status, 3);
+    QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/03/RC201103.CTR")));
+    QVERIFY(!run.visualizarErrosVisible());
+}
+
+void TestExportRun::cancelEndsTheRunAfterTheCurrentFileWithOneMessage() {
+    exec(QStringLiteral("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'A')"));
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    // Cancel as soon as the first payroll entry is listed: the group lists all
+    // nine, then the run stops before the responsibles file.
+    ui.onEvents = [&] {
+        if (!ui.finished.isEmpty())
+            run.requestCancel();
+    };
+    QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::Cancelled);
+    QCOMPARE(ui.texts(), QStringList{QStringLiteral("Operação Cancelada!!")});
+    QCOMPARE(ui.finished.size(), 9);
+    QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/03/RC201103.CTR")));
+    QCOMPARE(ui.last.todosValue, 0);
+    QVERIFY(ui.last.label.isEmpty());
+}
+
+void TestExportRun::remembersInputsInKavraParam() {
+    {
+        IniFile ini(ExportParams::filePath());
+        ini.setValue(QStringLiteral("KAVRA"), QStringLiteral("BLOCO_NOTAS"), QStringLiteral("/usr/bin/ed"));
+        QVERIFY(ini.save());
+    }
+    ExportInputs in = inputs();
+    in.tipoEntidade = 2;
+    in.licitacao = false;
+    in.obras = false;
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    run.run(in, QStringLiteral("2011"));
+
+    const IniFile ini(ExportParams::filePath());
+    QCOMPARE(ini.value(QStringLiteral("KAVRA"), QStringLiteral("REFERENCIA")), QStringLiteral("03 - Março"));
+    QCOMPARE(ini.value(QStringLiteral("KAVRA"), QStringLiteral("LICITACAO")), QStringLiteral("False"));
+    QCOMPARE(ini.value(QStringLiteral("KAVRA"), QStringLiteral("CONTRATOS")), QStringLiteral("True"));
+    QCOMPARE(ini.value(QStringLiteral("KAVRA"), QStringLiteral("BLOCO_NOTAS")), QStringLiteral("/usr/bin/ed"));
+
+    ExportInputs back;
+    ExportParams::load(back);
+    QCOMPARE(back.root, in.root);
+    QCOMPARE(back.municipio, in.municipio);
+    QCOMPARE(back.empresa, in.empresa);
+    QCOMPARE(back.nomeEmpresa, in.nomeEmpresa);
+    QCOMPARE(back.tipoEntidade, 2);
+    QCOMPARE(back.licitacao, false);
+    QCOMPARE(back.obras, false);
+    QCOMPARE(back.contratos, true);
+    QCOMPARE(back.month, 0); // the month is not read back
+}
+
+void TestExportRun::reportsAFileThatCannotBeWritten() {
+    exec(QStringLiteral("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'A')"));
+    // A folder in the place of the file: cannot be replaced, even by root.
+    QVERIFY(QDir().mkpath(m_root->path() + QStringLiteral("/03/RC201103.CTR/x")));
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::Failed);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages[0].icon, MessageIcon::Error);
+    QVERIFY2(ui.messages[0].text.contains(QStringLiteral("RC201103.CTR")), qPrintable(ui.messages[0].text));
+    QCOMPARE(ui.finished.size(), 9); // the payroll lines stay; nothing reported as success
+}
+
+void TestExportRun::rootFolderMustExist() {
+    ExportInputs in = inputs();
+    in.root = m_root->path() + QStringLiteral("/nao/existe");
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    QCOMPARE(run.run(in, QStringLiteral("2011")), RunResult::Failed);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages[0].text,
+             QStringLiteral("Operação Cancelada Diretório (%1/nao/existe/03/), não Encontradado!")
+                 .arg(m_root->path()));
+    QCOMPARE(ui.messages[0].icon, MessageIcon::Warning);
+}
+
+QTEST_GUILESS_MAIN(TestExportRun)
+#include "tst_export_run.moc"

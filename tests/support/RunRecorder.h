@@ -1,0 +1,45 @@
+#pragma once
+
+#include "MessageRecorder.h"
+
+#include "export/ExportObserver.h"
+#include "export/StatusList.h"
+
+#include <functional>
+
+namespace kavra::test {
+
+// An export front end for tests: keeps messages and finished lines, and can act
+// at the moments the run processes pending input.
+class RunRecorder : public ExportObserver {
+public:
+    void show(const UserMessage& message) override { messages << message; }
+    void fileReported(const StatusLine& line) override {
+        if (line.status != 2)
+            finished << line;
+    }
+    void progressChanged(const RunProgress& progress) override { last = progress; }
+    void processPendingEvents() override {
+        if (onEvents)
+            onEvents();
+    }
+    QStringList texts() const {
+        QStringList out;
+        for (const auto& m : messages)
+            out << m.text;
+        return out;
+    }
+    QStringList finishedNames() const {
+        QStringList out;
+        for (const auto& l : finished)
+            out << l.name;
+        return out;
+    }
+
+    QList<UserMessage> messages;
+    QList<StatusLine> finished;
+    RunProgress last;
+    std::function<void()> onEvents;
+};
+
+} // namespace kavra::test
