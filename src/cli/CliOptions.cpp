@@ -58,7 +58,10 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
     const QCommandLineOption programDir(QStringLiteral("program-dir"),
                                         QStringLiteral("Program folder (Velt.ini, LOG_ERROS.XML)."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({month, root, municipio, empresa, tipo, programDir});
+    const QCommandLineOption report(QStringLiteral("error-report"),
+                                    QStringLiteral("After the run, write the error report as a PDF."),
+                                    QStringLiteral("FILE.pdf"));
+    parser.addOptions({month, root, municipio, empresa, tipo, programDir, report});
     QList<QCommandLineOption> on, off;
     for (const Toggle& t : kToggles) {
         on << QCommandLineOption(QLatin1String(t.name), QStringLiteral("Include the %1.").arg(QLatin1String(t.what)));
@@ -84,6 +87,7 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
         in.month = ok && m >= 1 && m <= 12 ? m : 0; // refused by the run with its own message
     }
     in.inicial = ExportInputs::inicialForMonth(in.month);
+    options.errorReport = parser.value(report);
     if (parser.isSet(root))
         in.root = parser.value(root);
     if (parser.isSet(municipio))

@@ -20,7 +20,7 @@ enum Exit {
 struct CliOptions {
     ExportInputs inputs;
     bool empresaGiven = false;
-    bool inicialGiven = false;
+    QString errorReport; // PDF of the error report, written after the run
 };
 
 // Fills the inputs: KAVRAPARAM.ini first (as the export form does), then the

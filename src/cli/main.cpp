@@ -5,11 +5,14 @@
 #include "data/ProgramFolder.h"
 #include "data/VeltSettings.h"
 #include "export/ExportRun.h"
+#include "report/ErrorReport.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <csignal>
+#include <memory>
 
 using namespace kavra;
 
@@ -42,10 +45,26 @@ int exitCode(RunResult result) {
     }
     return cli::ExitFailure;
 }
+
+bool wantsReport(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (qstrncmp(argv[i], "--error-report", 14) == 0)
+            return true;
+    return false;
+}
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // Writing the report needs fonts; no screen is needed.
+    std::unique_ptr<QCoreApplication> application;
+    if (wantsReport(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("kavra-export"));
     const QStringList arguments = app.arguments();
     takeProgramDirOption(arguments);
@@ -82,6 +101,16 @@ int main(int argc, char* argv[]) {
         out << "\nErros registrados (" << entries.size() << "):\n";
         for (const auto& e : entries)
             out << "  " << e.tipo << " | " << e.id << " | " << e.erro << " | " << e.solucao << '\n';
+    }
+    if (!options.errorReport.isEmpty() && result != RunResult::Refused) {
+        ErrorReport report(ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano),
+                           entries);
+        QString error;
+        if (!report.writePdf(options.errorReport, &error)) {
+            err << "kavra-export: " << options.errorReport << ": " << error << '\n';
+            return cli::ExitFailure;
+        }
+        QTextStream(stdout) << "Relatório de erros: " << options.errorReport << '\n';
     }
     return exitCode(result);
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/UserMessage.h"
+
+#include <QString>
+#include <optional>
+
+namespace kavra::app {
+
+// Every dialog the program shows goes through here, so tests can answer them
+// without a modal box ever blocking.
+class Dialogs : public MessageSink {
+public:
+    // A line of text asked from the user; nullopt when cancelled.
+    virtual std::optional<QString> askText(const QString& title, const QString& prompt,
+                                           const QString& initial) = 0;
+
+    static Dialogs& current();
+    // Replaces the dialogs (nullptr restores the message boxes).
+    static void install(Dialogs* dialogs);
+};
+
+// The message boxes of the desktop program.
+class WidgetDialogs : public Dialogs {
+public:
+    void show(const UserMessage& message) override;
+    std::optional<QString> askText(const QString& title, const QString& prompt,
+                                   const QString& initial) override;
+};
+
+inline void showMessage(const UserMessage& message) {
+    Dialogs::current().show(message);
+}
+
+} // namespace kavra::app

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+namespace kavra::app {
+
+// ExibeFormulario: shows a form modally over a dimmed background covering the
+// work area; up to five levels stack. Returns the form's result, or 0 when all
+// five levels are in use. The form's "Tag" property is carried back on it.
+int ExibeFormulario(QDialog* form);
+int backgroundLevelsInUse();
+
+// Opens a help topic of VELT9.chm in the program folder with an installed viewer,
+// or tells the user the file is missing.
+void AbreAjuda(const QString& topic);
+
+// Starts a program without waiting; true when it started.
+bool ExecutaPrograma(const QString& program, const QStringList& arguments = {});
+
+} // namespace kavra::app

@@ -1,0 +1,173 @@
+#include "app/MainWindow.h"
+
+#include "app/ExportForm.h"
+#include "app/FormStack.h"
+#include "app/MenuEntries.h"
+#include "data/Connection.h"
+#include "data/ProgramFolder.h"
+#include "data/VeltSettings.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kavra::app {
+
+QString MainWindow::version() {
+    return QStringLiteral(KAVRA_VERSION);
+}
+
+QString MainWindow::caption() {
+    const QFileInfo exe(programFile(QStringLiteral("KAVRA8.exe")));
+    if (!exe.exists())
+        return QStringLiteral("KAV-RA - Prestação de Contas Mensal ao Tribunal de Contas (DAK)");
+    return QStringLiteral("VELT 8.0 - MODULO KAV-RA - Atualizado dia ") +
+           exe.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) +
+           QStringLiteral("   Versão : ") + version();
+}
+
+MainWindow::MainWindow(const QString& userName, QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(caption());
+    m_mdi = new QMdiArea(this);
+    m_mdi->setBackground(QColor(96, 110, 130));
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildSideBar());
+    row->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+    buildMenu();
+
+    const int widths[] = {108, 360, 110, 0};
+    for (int i = 0; i < 4; ++i) {
+        m_panels[i] = new QLabel(this);
+        m_panels[i]->setAlignment(Qt::AlignCenter);
+        m_panels[i]->setFrameShape(QFrame::StyledPanel);
+        if (widths[i] > 0)
+            m_panels[i]->setFixedWidth(widths[i]);
+        statusBar()->addWidget(m_panels[i], widths[i] > 0 ? 0 : 1);
+    }
+    m_panels[2]->setText(QStringLiteral("Versão : ") + version());
+    m_panels[3]->setText(QStringLiteral("Usuário: ") + userName);
+    resize(1100, 760);
+}
+
+QWidget* MainWindow::buildSideBar() {
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("sideBar"));
+    bar->setFixedWidth(104);
+    bar->setFrameShape(QFrame::StyledPanel);
+    bar->setStyleSheet(QStringLiteral(
+        "#sideBar { background: #dfe6ee; } #sideTitle { background: #3d5a80; color: white; "
+        "font-weight: bold; padding: 4px; }"));
+    auto* layout = new QVBoxLayout(bar);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* title = new QLabel(QStringLiteral("KAV-RA (DAK)"), bar);
+    title->setObjectName(QStringLiteral("sideTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    const struct {
+        const char* text;
+        const char* hint;
+        QStyle::StandardPixmap icon;
+        void (MainWindow::*slot)();
+    } buttons[] = {
+        {"Gerar Arquivos", "Impressão dos Anexos", QStyle::SP_FileDialogDetailedView,
+         &MainWindow::gerarArquivos},
+        {"Arquivo de Help", "Abrir Arquivo de Ajuda", QStyle::SP_DialogHelpButton,
+         &MainWindow::arquivoDeHelp},
+        {"Sair", "Sair", QStyle::SP_DialogCloseButton, &MainWindow::sair},
+    };
+    for (const auto& b : buttons) {
+        auto* button = new QToolButton(bar);
+        button->setObjectName(QString::fromUtf8(b.text));
+        button->setText(QString::fromUtf8(b.text));
+        button->setToolTip(QString::fromUtf8(b.hint));
+        button->setIcon(style()->standardIcon(b.icon));
+        button->setIconSize(QSize(32, 32));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        connect(button, &QToolButton::clicked, this, b.slot);
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    return bar;
+}
+
+void MainWindow::buildMenu() {
+    QMenu* current = nullptr;
+    QString group;
+    for (const MenuEntry& entry : menuEntries()) {
+        if (!current || entry.group != group) {
+            group = entry.group;
+            current = menuBar()->addMenu(group);
+        }
+        QAction* action = current->addAction(entry.caption);
+        const auto open = entry.open;
+        connect(action, &QAction::triggered, this, [this, open] { open(this); });
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_clientRead)
+        return;
+    m_clientRead = true;
+    m_panels[0]->setText(VeltSettings::read().ano);
+    QSqlQuery q(Connection::database());
+    if (q.exec(QStringLiteral("SELECT * FROM CADCLI")) && q.next())
+        m_panels[1]->setText(q.value(q.record().indexOf(QStringLiteral("CLNT1"))).toString().trimmed());
+}
+
+QMdiSubWindow* MainWindow::visibleInnerWindow() const {
+    QMdiSubWindow* active = m_mdi->activeSubWindow();
+    if (!active && !m_mdi->subWindowList().isEmpty())
+        active = m_mdi->subWindowList().last();
+    return active && active->isVisible() ? active : nullptr;
+}
+
+ExportForm* MainWindow::exportForm() const {
+    for (QMdiSubWindow* w : m_mdi->subWindowList())
+        if (auto* form = qobject_cast<ExportForm*>(w->widget()))
+            return form;
+    return nullptr;
+}
+
+void MainWindow::gerarArquivos() {
+    setUpdatesEnabled(false);
+    if (QMdiSubWindow* open = visibleInnerWindow()) {
+        if (!open->close()) { // a running export finishes its file first
+            setUpdatesEnabled(true);
+            return;
+        }
+    }
+    auto* form = new ExportForm;
+    QMdiSubWindow* window = m_mdi->addSubWindow(form);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(form->windowTitle());
+    window->showMaximized();
+    setUpdatesEnabled(true);
+}
+
+void MainWindow::arquivoDeHelp() {
+    AbreAjuda(QStringLiteral("::/KAV_RA_DAK_PG1.htm"));
+}
+
+void MainWindow::sair() {
+    if (QMdiSubWindow* open = visibleInnerWindow())
+        open->close();
+    else
+        close();
+}
+
+} // namespace kavra::app

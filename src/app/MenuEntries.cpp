@@ -1,0 +1,29 @@
+#include "app/MenuEntries.h"
+
+#include "app/FormStack.h"
+#include "registers/CaminhoNotas.h"
+#include "utilities/MergeLauncher.h"
+
+namespace kavra::app {
+
+namespace {
+// Creates the form, shows it over a background level and frees it afterwards.
+template <typename Form> std::function<void(QWidget*)> modal() {
+    return [](QWidget* parent) {
+        Form form(parent);
+        ExibeFormulario(&form);
+    };
+}
+} // namespace
+
+QList<MenuEntry> menuEntries() {
+    const QString utilitarios = QStringLiteral("   Utilitários");
+    return {
+        {utilitarios, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"),
+         [](QWidget*) { acertaCadastrosDuplicados(); }},
+        {utilitarios, QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
+         modal<CaminhoNotas>()},
+    };
+}
+
+} // namespace kavra::app

@@ -1,0 +1,138 @@
+#include "app/StatusListView.h"
+
+#include "app/FormStack.h"
+#include "export/ExportParams.h"
+#include "export/StatusList.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kavra::app {
+
+QIcon statusIcon(int status) {
+    static QIcon icons[5];
+    if (status < 0 || status > 4)
+        return {};
+    if (!icons[status].isNull())
+        return icons[status];
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    static const QColor fills[] = {QColor(200, 40, 40), QColor(30, 150, 60), QColor(230, 170, 20),
+                                   QColor(140, 140, 140), QColor(40, 90, 190)};
+    p.setBrush(fills[status]);
+    p.setPen(QPen(fills[status].darker(140), 1));
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    switch (status) {
+    case 0: // data with errors: a cross
+        p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+        p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+        break;
+    case 1: { // success: a tick
+        QPainterPath tick;
+        tick.moveTo(4.5, 8.5);
+        tick.lineTo(7, 11);
+        tick.lineTo(11.5, 5);
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tick);
+        break;
+    }
+    case 2: // being filled: three dots
+        p.setBrush(Qt::white);
+        p.setPen(Qt::NoPen);
+        for (qreal x : {4.5, 8.0, 11.5})
+            p.drawEllipse(QPointF(x, 8), 1.3, 1.3);
+        break;
+    case 3: // no data: a dash
+        p.drawLine(QPointF(4.5, 8), QPointF(11.5, 8));
+        break;
+    case 4: // produced elsewhere: an "i"
+        p.drawLine(QPointF(8, 7), QPointF(8, 11.5));
+        p.drawPoint(QPointF(8, 4.5));
+        break;
+    }
+    p.end();
+    icons[status] = QIcon(pm);
+    return icons[status];
+}
+
+QColor StatusListPresenter::rowColour(int row) {
+    return row % 2 == 0 ? QColor(255, 255, 236) : QColor(210, 230, 210);
+}
+
+QVariant StatusListPresenter::data(const QModelIndex& index, int role) const {
+    if (index.isValid()) {
+        if (role == Qt::BackgroundRole)
+            return rowColour(index.row());
+        if (role == Qt::ForegroundRole)
+            return QColor(Qt::black);
+        if (role == Qt::DecorationRole && index.column() == 0)
+            return statusIcon(QIdentityProxyModel::data(index, StatusList::StatusRole).toInt());
+    }
+    return QIdentityProxyModel::data(index, role);
+}
+
+StatusListView::StatusListView(StatusList* list, QWidget* parent)
+    : QTreeView(parent), m_list(list), m_presenter(new StatusListPresenter(this)) {
+    setObjectName(QStringLiteral("lstStatus"));
+    m_presenter->setSourceModel(list);
+    setModel(m_presenter);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    const int widths[] = {120, 300, 70, 85, 85, 200};
+    for (int c = 0; c < 6; ++c)
+        setColumnWidth(c, widths[c]);
+    connect(this, &QTreeView::doubleClicked, this,
+            [this](const QModelIndex& i) { openLine(i.row()); });
+    connect(list, &QAbstractItemModel::rowsInserted, this, [this] { scrollToBottom(); });
+}
+
+void StatusListView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    const int w = (width() - 360) / 2 - 10;
+    if (w > 0) {
+        setColumnWidth(StatusList::Descricao, w);
+        setColumnWidth(StatusList::SalvoEm, w);
+    }
+}
+
+void StatusListView::openLine(int row) {
+    if (row < 0 || row >= m_list->lines().size())
+        return;
+    const QString path = m_list->lines().at(row).path;
+    const QString editor = ExportParams::editorPath().trimmed();
+    // Lines without a saved file (being filled, empty, listed only) open nothing.
+    if (path.isEmpty() || editor.isEmpty() || !QFile::exists(editor))
+        return;
+    ExecutaPrograma(editor, {path});
+}
+
+QWidget* createStatusLegend(QWidget* parent) {
+    auto* legend = new QWidget(parent);
+    legend->setObjectName(QStringLiteral("legend"));
+    auto* row = new QHBoxLayout(legend);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (int status : {1, 0, 2, 3, 4}) {
+        auto* icon = new QLabel(legend);
+        icon->setPixmap(statusIcon(status).pixmap(16, 16));
+        auto* caption = new QLabel(FileStatus::caption(status), legend);
+        caption->setObjectName(QStringLiteral("legend%1").arg(status));
+        row->addWidget(icon);
+        row->addWidget(caption);
+        row->addSpacing(14);
+    }
+    row->addStretch();
+    return legend;
+}
+
+} // namespace kavra::app

@@ -1,0 +1,31 @@
+#include "app/Dialogs.h"
+#include "app/FormStack.h"
+#include "app/MainWindow.h"
+#include "app/PackageInfo.h"
+#include "data/Connection.h"
+#include "data/ProgramFolder.h"
+
+#include <QApplication>
+
+using namespace kavra;
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KAV-RA"));
+    QApplication::setApplicationDisplayName(QStringLiteral("KAV-RA"));
+    const QStringList arguments = takeProgramDirOption(QApplication::arguments());
+
+    const ConnectionStart start = Connection::start();
+    if (!start.ok()) {
+        app::showMessage(*start.failure);
+        return 1;
+    }
+    const QString second = arguments.value(2);
+    app::MainWindow window(second);
+    window.showMaximized();
+    if (second == QLatin1String("design")) {
+        app::PackageInfo info(&window);
+        info.exec();
+    }
+    return QApplication::exec();
+}

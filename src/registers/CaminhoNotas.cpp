@@ -1,0 +1,64 @@
+#include "registers/CaminhoNotas.h"
+
+#include "app/Dialogs.h"
+#include "app/FormStack.h"
+#include "export/ExportParams.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kavra::app {
+
+CaminhoNotas::CaminhoNotas(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(
+        QStringLiteral("Selecione o Aplicativo de Edição de Texto para Visualizar os Arquivos"));
+    resize(620, 240);
+    auto* note = new QLabel(
+        QStringLiteral("Selecione o Caminho do Aplicativo para Visualizar o Conteúdo do Arquivo "
+                       "Gerado,\npara visualizar o arquivo basta dar um duplo clique no arquivo "
+                       "desejado\n\nEx: C:\\windows\\notepad.exe"),
+        this);
+    auto* frame = new QGroupBox(QStringLiteral(" Salvo Arquivos em: "), this);
+    edCaminho = new QLineEdit(ExportParams::editorPath(), frame);
+    auto* browse = new QPushButton(QStringLiteral("..."), frame);
+    auto* row = new QHBoxLayout(frame);
+    row->addWidget(edCaminho);
+    row->addWidget(browse);
+    auto* save = new QPushButton(QStringLiteral("&Salvar"), this);
+    auto* help = new QPushButton(QStringLiteral("Ajuda"), this);
+    connect(browse, &QPushButton::clicked, this, &CaminhoNotas::procurar);
+    connect(save, &QPushButton::clicked, this, &CaminhoNotas::salvar);
+    connect(help, &QPushButton::clicked, this,
+            [] { AbreAjuda(QStringLiteral("::/IDH_Topic2170.htm")); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+}
+
+void CaminhoNotas::procurar() {
+    // Programs here carry no ".exe": any file may be chosen.
+    const QString file = QFileDialog::getOpenFileName(this, windowTitle(), edCaminho->text(),
+                                                      QStringLiteral("Aplicativos (*)"));
+    if (!file.isEmpty())
+        edCaminho->setText(file);
+}
+
+void CaminhoNotas::salvar() {
+    QString error;
+    if (ExportParams::saveEditorPath(edCaminho->text(), &error))
+        showMessage(attention(QStringLiteral("Parâmetro Salvo Com Sucesso!")));
+    else
+        showMessage(errorMessage(error));
+}
+
+} // namespace kavra::app

@@ -1,0 +1,75 @@
+#include "registers/PesquisaEmpresa.h"
+
+#include "data/Connection.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kavra::app {
+
+PesquisaEmpresa::PesquisaEmpresa(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Pesquisa Entidade"));
+    resize(560, 420);
+    m_model = new QSqlQueryModel(this);
+    m_model->setQuery(QStringLiteral("SELECT E.EMPRESA, E.NOME, O.CODIGO_MUN_ORG, E.CODIGO_ORG "
+                                     "FROM TABEMPRESA E LEFT JOIN ORGAO_PRESTACAO O ON "
+                                     "O.CODIGO_ORG = E.CODIGO_ORG ORDER BY E.EMPRESA"),
+                      Connection::database());
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+    m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("ENTIDADE"));
+    m_model->setHeaderData(1, Qt::Horizontal, QStringLiteral("NOME"));
+    m_model->setHeaderData(2, Qt::Horizontal, QStringLiteral("COD. MUNICÍPIO"));
+    m_grid = new QTableView(this);
+    m_grid->setModel(m_model);
+    m_grid->hideColumn(3);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(0);
+    connect(m_grid, &QTableView::doubleClicked, this, &QDialog::accept);
+
+    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
+    ok->setDefault(true);
+    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(back);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttons);
+}
+
+bool PesquisaEmpresa::hasCurrent() const {
+    return m_grid->currentIndex().isValid();
+}
+
+QString PesquisaEmpresa::field(int column) const {
+    const int row = m_grid->currentIndex().row();
+    return row < 0 ? QString() : m_model->index(row, column).data().toString().trimmed();
+}
+
+QString PesquisaEmpresa::empresa() const {
+    return field(0);
+}
+
+QString PesquisaEmpresa::nome() const {
+    return field(1);
+}
+
+QString PesquisaEmpresa::codigoMunicipio() const {
+    return field(2);
+}
+
+} // namespace kavra::app
