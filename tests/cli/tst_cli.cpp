@@ -67,9 +67,11 @@ void TestCli::exportsMarch() {
     QVERIFY2(r.exitCode == 0 || r.exitCode == 1, qPrintable(r.out + r.err));
     const QString month = root.path() + QStringLiteral("/03/");
     const QByteArray rc = readAll(month + QStringLiteral("RC201103.CTR"));
-    QVERIFY(rc.startsWith("\"999\",\""));
-    QVERIFY(rc.endsWith("\r\n"));
-    QCOMPARE(rc.count("\r\n"), 1);
+    QCOMPARE(rc, QByteArray("\"999\",\"11144477735\",\"JOAO BATISTA DE OLIVEIRA\",\"00\",\"39053344705\","
+                            "\"1SP-123456/\",\"RENATA ALVES MOREIRA\",\"11222333000181\","
+                            "\"ALVES MOREIRA CONTABILIDADE PUBLICA LTDA\",\"98765432100\","
+                            "\"PAULO HENRIQUE TAVARES\",\"44555666000142\","
+                            "\"TAVARES SISTEMAS E ASSESSORIA EM INFORMATICA PUBLICA LTDA\"\r\n"));
     for (const char* code : {"AP", "DS", "RA", "IR", "ER", "CR", "SR", "FP", "AF"}) {
         const QString name = QLatin1String(code) + QStringLiteral("201103.CPF");
         QVERIFY2(r.out.contains(name + QStringLiteral("\t")), qPrintable(name));
