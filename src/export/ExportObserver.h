@@ -31,6 +31,11 @@ public:
     virtual void progressChanged(const RunProgress& progress) { (void)progress; }
     // Let pending input be handled; a cancel request made there is seen right after.
     virtual void processPendingEvents() {}
+    // A long step that writes no file of its own (the expense balance builder):
+    // the desktop shows the wait window. A maximum of 1 hides its gauge.
+    virtual void waitShown(const QString& text) { (void)text; }
+    virtual void waitProgress(int value, int maximum) { (void)value, (void)maximum; }
+    virtual void waitClosed() {}
     // The run is starting (true) or has ended (false): buttons follow it.
     virtual void runningChanged(bool running) { (void)running; }
 };

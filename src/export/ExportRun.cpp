@@ -188,20 +188,30 @@ bool ExportRun::preconditionFound(const QString& sql) {
     return q.next();
 }
 
+bool ExportRun::prepare(const ExportInputs& inputs, const QString& mexer) {
+    m_in = inputs;
+    m_in.municipio = m_in.municipio.trimmed();
+    m_mexer = mexer;
+    bool yearOk = false;
+    const int year = m_mexer.toInt(&yearOk);
+    if (!yearOk || m_in.month < 1 || m_in.month > 12)
+        return false;
+    m_dtIni = firstDay(m_in.month, year);
+    m_dtFim = lastDay(m_in.month, year);
+    m_stamp = m_dtFim.mid(7, 4) + m_dtFim.mid(4, 2);
+    return true;
+}
+
 bool ExportRun::checkInputs() {
     if (m_in.month < 1 || m_in.month > 12) {
         show(kAtencao, QStringLiteral("Escolha o Mês de Referência !"), MessageIcon::Information);
         return false;
     }
-    bool yearOk = false;
-    const int year = m_mexer.toInt(&yearOk);
-    if (!yearOk) {
+    if (!prepare(m_in, m_mexer)) {
         show(QStringLiteral("Erro"),
              QStringLiteral("'%1' não é um valor inteiro válido.").arg(m_mexer), MessageIcon::Error);
         return false;
     }
-    m_dtIni = firstDay(m_in.month, year);
-    m_dtFim = lastDay(m_in.month, year);
 
     if (preconditionFound(QStringLiteral(
             "SELECT ORDPAG.ORDPG FROM ORDPAG INNER JOIN RATEIO_PAGAMENTO RP ON "
@@ -246,7 +256,6 @@ bool ExportRun::checkInputs() {
 
 RunResult ExportRun::run(const ExportInputs& inputs, const QString& mexer) {
     m_in = inputs;
-    m_in.municipio = m_in.municipio.trimmed();
     m_mexer = mexer;
     // Step 1: a clean start.
     m_status.clear();
@@ -274,7 +283,6 @@ RunResult ExportRun::run(const ExportInputs& inputs, const QString& mexer) {
                                   (m_in.contratos ? 2 : 0) + (m_in.obras ? 1 : 0) +
                                   (m_in.patrimonio ? 4 : 0) + (m_in.pessoal ? 9 : 0);
         notifyProgress();
-        m_stamp = m_dtFim.mid(7, 4) + m_dtFim.mid(4, 2);
         checkCancel();
         ensureFolder({});
         produceFiles();
@@ -323,8 +331,17 @@ void ExportRun::cleanUp() {
 
 void ExportRun::produceFiles() {
     // The files of a month, always in this order. Groups not listed here yet
-    // (budget, registry, balances, receipts, procurement, contracts, expense
-    // documents, credits, other monthly files, works, assets) join it in their place.
+    // (receipts, procurement, contracts, expense documents, credits, other
+    // monthly files, works, assets) join it in their place.
+    if (m_in.inicial) {
+        ARQUIVOS_ORCAMENTO(QStringLiteral("00"));
+        checkCancel();
+    }
+    ARQUIVOS_ORCAMENTO(monthFolderName());
+    checkCancel();
+    ARQUIVOS_BASICOS();
+    checkCancel();
+    BALANCETES();
     if (m_in.pessoal) {
         ARQUIVOS_FOLHA();
         checkCancel();

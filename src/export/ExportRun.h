@@ -60,6 +60,10 @@ public:
 
     // The whole run for the inputs and the financial year `mexer`.
     RunResult run(const ExportInputs& inputs, const QString& mexer);
+    // Sets the inputs and run fields (reference dates, stamp) without checks or
+    // files: the start of run(), and the way to drive one group on its own.
+    // False when the month or the year cannot give dates.
+    bool prepare(const ExportInputs& inputs, const QString& mexer);
     // "Cancelar": seen at the next file end. Safe from a signal handler.
     void requestCancel() { m_parar.store(true); }
 
@@ -94,9 +98,14 @@ public:
     static QString lastDay(int month, int year);
     static QString monthFolder(const QString& root, const QString& folderName);
 
-    // Group operations, each in its own source under files/.
-    void ARQUIVOS_FOLHA();
-    void ARQUIVO_RESPONSAVEIS();
+    ExportObserver& observer() { return m_observer; }
+
+    // Group operations, each in its own source under files/, in run order.
+    void ARQUIVOS_ORCAMENTO(const QString& pasta); // OR, UO (.BAS), DO..PG (.ORC)
+    void ARQUIVOS_BASICOS();                      // GE, CB, XC, UG, OD (.BAS)
+    void BALANCETES();                            // BR, BD, RX, DX (.BAL)
+    void ARQUIVOS_FOLHA();                        // the nine .CPF names, listed only
+    void ARQUIVO_RESPONSAVEIS();                  // RC (.CTR)
 
 private:
     bool checkInputs();

@@ -1,0 +1,9 @@
+#include "export/ExportRun.h"
+
+namespace kavra {
+
+void ExportRun::ARQUIVOS_BASICOS() {
+    
+}
+
+} // namespace kavra

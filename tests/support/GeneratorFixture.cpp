@@ -1,0 +1,57 @@
+#include "GeneratorFixture.h"
+
+#include "data/Connection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace kavra::test {
+
+GeneratorFixture::GeneratorFixture() : m_program(std::make_unique<ProgramFixture>()) {
+    m_ready = m_program->withDatabase() && Connection::start().ok();
+}
+
+GeneratorFixture::~GeneratorFixture() {
+    m_run.reset();
+    Connection::close();
+}
+
+bool GeneratorFixture::exec(const QString& sql) {
+    QSqlQuery q(Connection::database());
+    if (q.exec(sql))
+        return true;
+    qWarning("%s\n  in: %s", qPrintable(q.lastError().text()), qPrintable(sql));
+    return false;
+}
+
+ExportInputs GeneratorFixture::inputs(int month) const {
+    ExportInputs in;
+    in.month = month;
+    in.root = root();
+    in.municipio = QStringLiteral("035");
+    in.empresa = QStringLiteral("1");
+    return in;
+}
+
+ExportRun& GeneratorFixture::prepare(const ExportInputs& inputs, const QString& mexer) {
+    m_run = std::make_unique<ExportRun>(recorder, Connection::database());
+    m_run->prepare(inputs, mexer);
+    return *m_run;
+}
+
+QString GeneratorFixture::root() const {
+    return m_root.path() + QLatin1Char('/');
+}
+
+QByteArray GeneratorFixture::file(const QString& relativePath) const {
+    QFile f(root() + relativePath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool GeneratorFixture::exists(const QString& relativePath) const {
+    return QFile::exists(root() + relativePath);
+}
+
+} // namespace kavra::test

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "RunRecorder.h"
+#include "TestDatabase.h"
+
+#include "export/ExportRun.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace kavra::test {
+
+// A fresh empty database, a program folder and an export root, for driving one
+// group of files and reading back its bytes.
+class GeneratorFixture {
+public:
+    GeneratorFixture();
+    ~GeneratorFixture();
+    bool ready() const { return m_ready; }
+
+    // Runs a statement on the fixture database; false (with a warning) on failure.
+    bool exec(const QString& sql);
+    // March 2011, municipality "035", entity 1, every option on, root = root().
+    ExportInputs inputs(int month = 3) const;
+    // An engine with its run fields set for the inputs; the test calls one group.
+    ExportRun& prepare(const ExportInputs& inputs, const QString& mexer = QStringLiteral("2011"));
+    QString root() const;
+    // Bytes of a file under the root ("03/GE201103.BAS"); empty when missing.
+    QByteArray file(const QString& relativePath) const;
+    bool exists(const QString& relativePath) const;
+
+    RunRecorder recorder;
+
+private:
+    std::unique_ptr<ProgramFixture> m_program;
+    QTemporaryDir m_root;
+    std::unique_ptr<ExportRun> m_run;
+    bool m_ready = false;
+};
+
+} // namespace kavra::test
