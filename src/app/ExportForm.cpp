@@ -4,6 +4,7 @@
 #include "app/FolderPicker.h"
 #include "app/FormStack.h"
 #include "app/StatusListView.h"
+#include "app/WaitWindow.h"
 #include "data/Connection.h"
 #include "data/VeltSettings.h"
 #include "export/ExportParams.h"
@@ -24,7 +25,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -52,11 +56,13 @@ void ExportForm::buildLayout() {
 
     edCaminho = new QLineEdit(this);
     btnAbrir = new QPushButton(QStringLiteral("..."), this);
+    btnAbrir->setFixedWidth(32);
     btnAbrir->setToolTip(QStringLiteral("Selecionar a pasta"));
     connect(btnAbrir, &QPushButton::clicked, this, &ExportForm::escolherPasta);
     edMunicipio = new QLineEdit(this);
     edMunicipio->setMaxLength(3);
     btnEntidade = new QPushButton(QStringLiteral("..."), this);
+    btnEntidade->setFixedWidth(32);
     btnEntidade->setToolTip(QStringLiteral("Pesquisar a entidade"));
     connect(btnEntidade, &QPushButton::clicked, this, &ExportForm::escolherEntidade);
     edEmpresa = new QLineEdit(this);
@@ -76,7 +82,7 @@ void ExportForm::buildLayout() {
     inputs->addWidget(edEmpresa, 3, 1);
     inputs->addWidget(lblNome, 4, 1, 1, 2);
 
-    auto* tipo = new QGroupBox(this);
+    auto* tipo = new QGroupBox(QStringLiteral("Tipo de Entidade"), this);
     auto* tipoLayout = new QVBoxLayout(tipo);
     RzTipoEntidade = new QButtonGroup(this);
     const char* const kinds[] = {"Dados da Prefeitura", "Dados da Câmara",
@@ -88,7 +94,7 @@ void ExportForm::buildLayout() {
     }
     RzTipoEntidade->button(0)->setChecked(true);
 
-    auto* options = new QGroupBox(this);
+    auto* options = new QGroupBox(QStringLiteral("Arquivos Opcionais"), this);
     auto* optionsLayout = new QGridLayout(options);
     const QString hint =
         QStringLiteral("01. ORÇAMENTO\n24. RESTOS INSCRITOS\n29. SALDO INICIAL");
@@ -226,6 +232,13 @@ void ExportForm::visualizarErros() {
     preview.setWindowTitle(ErrorReport::title());
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [&report](QPrinter* p) { report.print(p); });
+    // Maximised, at the page's real size.
+    if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
+        pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        pages->setZoomFactor(1.0);
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        preview.setGeometry(screen->availableGeometry());
     preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }
@@ -286,6 +299,25 @@ void ExportForm::runningChanged(bool running) {
     btnGeraArq->setEnabled(!running);
     btnVisualizar->setEnabled(!running);
     BitParar->setEnabled(true);
+}
+
+void ExportForm::waitShown(const QString& text) {
+    m_wait = std::make_unique<WaitWindow>(this);
+    m_wait->setText(text);
+    m_wait->show();
+    m_wait->repaint();
+}
+
+void ExportForm::waitProgress(int value, int maximum) {
+    if (!m_wait)
+        return;
+    m_wait->setMaximum(maximum);
+    m_wait->setValue(value);
+    m_wait->repaint();
+}
+
+void ExportForm::waitClosed() {
+    m_wait.reset();
 }
 
 void ExportForm::closeEvent(QCloseEvent* event) {

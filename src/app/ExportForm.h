@@ -22,6 +22,7 @@ struct ExportInputs;
 namespace kavra::app {
 
 class StatusListView;
+class WaitWindow;
 
 // TfrmGeraArquivoTXT: the export form. It collects the inputs, drives the
 // export engine and shows its progress, status list and messages.
@@ -38,6 +39,9 @@ public:
     void progressChanged(const RunProgress& progress) override;
     void processPendingEvents() override;
     void runningChanged(bool running) override;
+    void waitShown(const QString& text) override;
+    void waitProgress(int value, int maximum) override;
+    void waitClosed() override;
 
     ExportInputs inputs() const;
     bool isRunning() const { return m_running; }
@@ -82,6 +86,7 @@ private:
     void loadParams();
     void buildLayout();
     std::unique_ptr<ExportRun> m_run;
+    std::unique_ptr<WaitWindow> m_wait;
     QString m_mexer;
     bool m_running = false;
     bool m_paramsLoaded = false;

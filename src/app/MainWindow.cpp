@@ -36,6 +36,7 @@ QString MainWindow::caption() {
 
 MainWindow::MainWindow(const QString& userName, QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(caption());
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_mdi = new QMdiArea(this);
     m_mdi->setBackground(QColor(96, 110, 130));
     auto* central = new QWidget(this);
@@ -155,6 +156,7 @@ void MainWindow::gerarArquivos() {
     QMdiSubWindow* window = m_mdi->addSubWindow(form);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(form->windowTitle());
+    window->setWindowIcon(windowIcon());
     window->showMaximized();
     setUpdatesEnabled(true);
 }

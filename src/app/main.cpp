@@ -6,6 +6,7 @@
 #include "data/ProgramFolder.h"
 
 #include <QApplication>
+#include <QScreen>
 
 using namespace kavra;
 
@@ -22,6 +23,8 @@ int main(int argc, char* argv[]) {
     }
     const QString second = arguments.value(2);
     app::MainWindow window(second);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     if (second == QLatin1String("design")) {
         app::PackageInfo info(&window);
