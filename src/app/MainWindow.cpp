@@ -126,8 +126,13 @@ void MainWindow::showEvent(QShowEvent* event) {
     m_clientRead = true;
     m_panels[0]->setText(VeltSettings::read().ano);
     QSqlQuery q(Connection::database());
-    if (q.exec(QStringLiteral("SELECT * FROM CADCLI")) && q.next())
-        m_panels[1]->setText(q.value(q.record().indexOf(QStringLiteral("CLNT1"))).toString().trimmed());
+    if (q.exec(QStringLiteral("SELECT * FROM CADCLI")) && q.next()) {
+        const QSqlRecord r = q.record();
+        const QString mexer = q.value(r.indexOf(QStringLiteral("MEXER"))).toString().trimmed();
+        if (!mexer.isEmpty())
+            Connection::setYear(mexer);
+        m_panels[1]->setText(q.value(r.indexOf(QStringLiteral("CLNT1"))).toString().trimmed());
+    }
 }
 
 QMdiSubWindow* MainWindow::visibleInnerWindow() const {

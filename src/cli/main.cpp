@@ -19,9 +19,11 @@ using namespace kavra;
 namespace {
 ExportRun* g_run = nullptr;
 
+// The first Ctrl-C cancels after the current file; a second one ends at once.
 extern "C" void onInterrupt(int) {
     if (g_run)
         g_run->requestCancel();
+    std::signal(SIGINT, SIG_DFL);
 }
 
 // "EMPRESA - NOME" for an entity typed on the command line.

@@ -83,6 +83,10 @@ QString Connection::year() {
     return programYear();
 }
 
+void Connection::setYear(const QString& year) {
+    programYear() = year;
+}
+
 void Connection::close() {
     if (QSqlDatabase::contains(kName)) {
         {

@@ -63,8 +63,10 @@ QStringList TestCli::baseArgs(const QString& root) const {
 void TestCli::exportsMarch() {
     QTemporaryDir root;
     QFile::remove(m_program->folder() + QStringLiteral("/LOG_ERROS.XML"));
-    const Result r = run(baseArgs(root.path()));
+    const QString pdf = root.filePath("erros.pdf");
+    const Result r = run(baseArgs(root.path()) << "--error-report" << pdf);
     QVERIFY2(r.exitCode == 0 || r.exitCode == 1, qPrintable(r.out + r.err));
+    QVERIFY(readAll(pdf).startsWith("%PDF"));
     const QString month = root.path() + QStringLiteral("/03/");
     const QByteArray rc = readAll(month + QStringLiteral("RC201103.CTR"));
     QCOMPARE(rc, QByteArray("\"999\",\"11144477735\",\"JOAO BATISTA DE OLIVEIRA\",\"00\",\"39053344705\","

@@ -1,9 +1,247 @@
 #include "export/ExportRun.h"
+#include "export/OrganFilter.h"
+#include "export/RecordHelpers.h"
+#include "export/files/RegistryRecord.h"
 
 namespace kavra {
 
+namespace {
+
+const QString kOpeningFolder = QStringLiteral("00");
+
+// Budget rows of the municipality: DESORC with its category, entity E, organ O and project.
+QString approvedBudgetFrom() {
+    return QStringLiteral(" FROM DESORC INNER JOIN TABCATEC ON TABCATEC.CATEC = DESORC.CATEC") +
+           OrganFilter::joins(QStringLiteral("DESORC.EMPRESA")) +
+           QStringLiteral(" INNER JOIN TABPROJATIV ON TABPROJATIV.PROJATIV = DESORC.PROJATIV WHERE ") +
+           OrganFilter::condition();
+}
+
+// The programme classification of table `t`, the project code split in its
+// kind (first character) and number (characters 2 to 4).
+QString projectColumns(const QString& t) {
+    return QStringLiteral("E.CODIGO_ORG, E.EMPRESA, %1.FUNCAO, %1.SUBFUNCAO, %1.PROGRAMA,"
+                          " SUBSTRING(%1.PROJATIV FROM 1 FOR 1) AS PROJTIP,"
+                          " SUBSTRING(%1.PROJATIV FROM 2 FOR 3) AS PROJATIV, %1.ACAO")
+        .arg(t);
+}
+
+QString projectGroup(const QString& t) {
+    return QStringLiteral(" GROUP BY E.CODIGO_ORG, E.EMPRESA, %1.FUNCAO, %1.SUBFUNCAO, %1.PROGRAMA,"
+                          " %1.PROJATIV, %1.ACAO")
+        .arg(t);
+}
+
+Record projectHead(const ExportRun& run, const QString& type, const Row& r) {
+    return entityHead(run, type, r)
+        .code(r.text(QStringLiteral("FUNCAO")), 2)
+        .code(r.text(QStringLiteral("SUBFUNCAO")), 3)
+        .code(r.text(QStringLiteral("PROGRAMA")), 4)
+        .text(r.text(QStringLiteral("PROJTIP")), 1)
+        .code(r.text(QStringLiteral("PROJATIV")), 3)
+        .code(r.text(QStringLiteral("ACAO")), 4);
+}
+
+// The budget law record: approved total, supplement percentage and the total
+// with the supplement; a missing percentage or date is logged.
+void writeBudgetData(const Row& r, FileWriter& out) {
+    const double valor = r.amount(QStringLiteral("VALOR"));
+    const bool hasPerc = !r.isNull(QStringLiteral("PERC"));
+    const double perc = r.amount(QStringLiteral("PERC"));
+    const QString percText = hasPerc ? FormataValor(2, perc) : QStringLiteral("0.00");
+    const double total = hasPerc ? valor + perc * valor / 100 : valor;
+    const QDate dtLei = r.date(QStringLiteral("DTLEI"));
+    out.write(registryHead(out.run(), QStringLiteral("200"))
+                  .text(r.text(QStringLiteral("NUM_LEI")), 10)
+                  .amount(valor)
+                  .plain(percText)
+                  .amount(total)
+                  .date(dtLei)
+                  .date(dtLei)
+                  .date(r.date(QStringLiteral("DTPUBLIC"))));
+
+    const QString tipo = QStringLiteral("OÇAMENTO");
+    const QString solucao = QStringLiteral("INFORME NO MODULO \"ORÇAMENTO\"> PARÂMETROS> ORÇAMENTÁRIO");
+    if (percText == QLatin1String("0.00"))
+        out.error(200, tipo, {}, QStringLiteral("VALOR DO PERCENTUAL DE SUPLEMENTAÇÃO NÃO INFORMADO"),
+                  solucao);
+    if (r.isNull(QStringLiteral("DTLEI")))
+        out.error(200, tipo, {}, QStringLiteral("DATA DA LEI NÃO PREENCHIDA"), solucao);
+    if (r.isNull(QStringLiteral("DTPUBLIC")))
+        out.error(200, tipo, {}, QStringLiteral("DATA DA PUBLICAÇÃO NÃO PREENCHIDA"), solucao);
+}
+
+} // namespace
+
+// The budget set: organs and units (.BAS) and the budget (.ORC), into the
+// folder "00" for the opening budget or into the month folder.
 void ExportRun::ARQUIVOS_ORCAMENTO(const QString& pasta) {
-    (void)pasta;
+    const bool opening = pasta == kOpeningFolder;
+    const QString folder = opening ? kOpeningFolder : QString();
+    ensureFolder(folder);
+    const bool full = m_in.prefeituraOuCamara();
+    const QVariantList mun{municipio()};
+    const QString bas = QStringLiteral(".BAS");
+    const QString orc = QStringLiteral(".ORC");
+
+    if (full) {
+        writeFile({.code = QStringLiteral("OR"),
+                   .extension = bas,
+                   .label = QStringLiteral("103. ÓRGÃOS"),
+                   .sql = QStringLiteral("SELECT CODIGO_ORG, CODIGO_MUN_ORG, TIPO_ORG, NOME_ORG,"
+                                         " CNPJ_ORG, ENDERECO_ORG, CEP_ORG, FONE_ORG, FAX_ORG,"
+                                         " EMAIL_ORG FROM ORGAO_PRESTACAO O WHERE ") +
+                          OrganFilter::condition(),
+                   .binds = mun,
+                   .writeRow =
+                       [this](const Row& r, FileWriter& out) {
+                           out.write(registryHead(*this, QStringLiteral("103"))
+                                         .code(r.text(QStringLiteral("CODIGO_ORG")), 2)
+                                         .code(r.text(QStringLiteral("TIPO_ORG")), 2)
+                                         .text(r.text(QStringLiteral("NOME_ORG")), 80)
+                                         .text(r.text(QStringLiteral("CNPJ_ORG")), 14)
+                                         .text(r.text(QStringLiteral("ENDERECO_ORG")), 255)
+                                         .text(r.text(QStringLiteral("CEP_ORG")), 8)
+                                         .text(r.text(QStringLiteral("FONE_ORG")), 11)
+                                         .text(r.text(QStringLiteral("FAX_ORG")), 11)
+                                         .text(r.text(QStringLiteral("EMAIL_ORG")), 50));
+                       },
+                   .folderName = folder});
+
+        writeFile({.code = QStringLiteral("UO"),
+                   .extension = bas,
+                   .label = QStringLiteral("104. UNIDADES ORÇAMENTÁRIAS"),
+                   .sql = QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, O.TIPO_ORG, E.NOME, E.ADM"
+                                         " FROM TABEMPRESA E INNER JOIN ORGAO_PRESTACAO O"
+                                         " ON O.CODIGO_ORG = E.CODIGO_ORG WHERE ") +
+                          OrganFilter::condition(),
+                   .binds = mun,
+                   .writeRow =
+                       [this](const Row& r, FileWriter& out) {
+                           out.write(entityHead(*this, QStringLiteral("104"), r)
+                                         .code(r.text(QStringLiteral("TIPO_ORG")), 2)
+                                         .text(r.text(QStringLiteral("NOME")), 80)
+                                         .text(r.text(QStringLiteral("ADM")), 1));
+                       },
+                   .folderName = folder});
+    }
+
+    if (opening)
+        writeFile({.code = QStringLiteral("DO"),
+                   .extension = orc,
+                   .label = QStringLiteral("200. DADOS DO OÇAMENTO"),
+                   .sql = QStringLiteral(
+                       "SELECT (SELECT FIRST 1 LEI FROM PARAMORC) AS NUM_LEI,"
+                       " SUM(DESORC.DOTAC) AS VALOR, (SELECT FIRST 1 PERCE FROM PARAMORC) AS PERC,"
+                       " (SELECT FIRST 1 DTLEI FROM PARAMORC) AS DTLEI,"
+                       " (SELECT FIRST 1 DTPUBLICACAO FROM PARAMORC) AS DTPUBLIC FROM DESORC"),
+                   .writeRow = writeBudgetData,
+                   .folderName = folder});
+
+    if (!full)
+        return;
+
+    writeFile({.code = QStringLiteral("RE"),
+               .extension = orc,
+               .label = QStringLiteral("201. ORÇAMENTO DA RECEITA POR CATEGORIA ECONÔMICA"),
+               .sql = QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, RECORC.CODRE, RECTAB.NOMRE,"
+                                     " SUM(RECORC.TOTOR) AS TOTOR FROM RECORC"
+                                     " INNER JOIN RECTAB ON RECTAB.CODRE = RECORC.CODRE") +
+                      OrganFilter::joins(QStringLiteral("RECORC.EMPRESA")) +
+                      QStringLiteral(" WHERE ") + OrganFilter::condition() +
+                      QStringLiteral(" GROUP BY E.CODIGO_ORG, E.EMPRESA, RECORC.CODRE, RECTAB.NOMRE"),
+               .binds = mun,
+               .writeRow =
+                   [this](const Row& r, FileWriter& out) {
+                       out.write(entityHead(*this, QStringLiteral("201"), r)
+                                     .text(SoNumeros(r.text(QStringLiteral("CODRE"))) +
+                                               QStringLiteral("00"),
+                                           12)
+                                     .text(r.text(QStringLiteral("NOMRE")), 120)
+                                     .amount(r.amount(QStringLiteral("TOTOR"))));
+                   },
+               .folderName = folder});
+
+    writeFile({.code = QStringLiteral("DE"),
+               .extension = orc,
+               .label = QStringLiteral("202. ORÇAMENTO DE DESPESA POR CATEGORIA ECONÔMICA"),
+               .sql = QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, DESORC.CATEC, TABCATEC.NOME,"
+                                     " SUM(DESORC.DOTAC) AS DOTAC FROM DESORC"
+                                     " INNER JOIN TABCATEC ON TABCATEC.CATEC = DESORC.CATEC") +
+                      OrganFilter::joins(QStringLiteral("DESORC.EMPRESA")) +
+                      QStringLiteral(" WHERE ") + OrganFilter::condition() +
+                      QStringLiteral(" GROUP BY E.CODIGO_ORG, E.EMPRESA, DESORC.CATEC, TABCATEC.NOME"),
+               .binds = mun,
+               .writeRow =
+                   [this](const Row& r, FileWriter& out) {
+                       out.write(entityHead(*this, QStringLiteral("202"), r)
+                                     .digits(r.text(QStringLiteral("CATEC")), 8)
+                                     .text(r.text(QStringLiteral("NOME")), 120)
+                                     .amount(r.amount(QStringLiteral("DOTAC"))));
+                   },
+               .folderName = folder});
+
+    // An indicator left empty (NULL or blank) takes the project's name.
+    writeFile({.code = QStringLiteral("PA"),
+               .extension = orc,
+               .label = QStringLiteral("203. ORÇAMENTO DE DESPESAS POR PROJETOS E ATIVIDADES"),
+               .sql = QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
+                      QStringLiteral(", CASE WHEN DESORC.ESFERA IN (10,20) THEN 'F' ELSE 'S' END AS ESFERA,"
+                                     " TABPROJATIV.NOME, COALESCE(NULLIF(TRIM(TABPROJATIV.INDICADOR), ''),"
+                                     " TABPROJATIV.NOME) AS INDICADOR, SUM(DESORC.DOTAC) AS DOTAC") +
+                      approvedBudgetFrom() + projectGroup(QStringLiteral("DESORC")) +
+                      QStringLiteral(", DESORC.ESFERA, TABPROJATIV.NOME, TABPROJATIV.INDICADOR"),
+               .binds = mun,
+               .writeRow =
+                   [this](const Row& r, FileWriter& out) {
+                       out.write(projectHead(*this, QStringLiteral("203"), r)
+                                     .text(r.text(QStringLiteral("ESFERA")), 1)
+                                     .text(r.text(QStringLiteral("NOME")), 120)
+                                     .text(r.text(QStringLiteral("INDICADOR")), 255)
+                                     .amount(r.amount(QStringLiteral("DOTAC"))));
+                   },
+               .folderName = folder});
+
+    // The opening budget lists the approved elements; a month lists its special
+    // and extraordinary credits.
+    FileSpec ep{.code = QStringLiteral("EP"),
+                .extension = orc,
+                .label = QStringLiteral("204. ELEMENTOS DE DESPESAS POR PROJETOS E ATIVIDADES"),
+                .binds = mun,
+                .writeRow =
+                    [this](const Row& r, FileWriter& out) {
+                        out.write(projectHead(*this, QStringLiteral("204"), r)
+                                      .digits(r.text(QStringLiteral("CATEC")), 8)
+                                      .amount(r.amount(QStringLiteral("DOTAC"))));
+                    },
+                .folderName = folder};
+    if (opening)
+        ep.sql = QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
+                 QStringLiteral(", DESORC.CATEC, SUM(DESORC.DOTAC) AS DOTAC") + approvedBudgetFrom() +
+                 projectGroup(QStringLiteral("DESORC")) + QStringLiteral(", DESORC.CATEC");
+    else
+        ep.sql = QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESDIS")) +
+                 QStringLiteral(", DESDIS.CATEC, SUM(DESALD.VALOR) AS DOTAC FROM DESALD"
+                                " INNER JOIN DESDIS ON DESDIS.FICHA = DESALD.FICHA") +
+                 OrganFilter::joins(QStringLiteral("DESDIS.EMPRESA")) +
+                 QStringLiteral(" WHERE DESALD.DTLAN >= %1 AND DESALD.DTLAN <= %2 AND ")
+                     .arg(m_dtIni, m_dtFim) +
+                 OrganFilter::condition() +
+                 QStringLiteral(" AND (DESDIS.CREDITO = 'ES' OR DESDIS.CREDITO = 'EX')") +
+                 projectGroup(QStringLiteral("DESDIS")) + QStringLiteral(", DESDIS.CATEC");
+    writeFile(ep);
+
+    writeFile({.code = QStringLiteral("PG"),
+               .extension = orc,
+               .label = QStringLiteral("205. PROGRAMAS DE GOVERNO"),
+               .sql = QStringLiteral("SELECT PROGRAMA, NOME FROM TABPROGRAMA"),
+               .writeRow =
+                   [this](const Row& r, FileWriter& out) {
+                       out.write(registryHead(*this, QStringLiteral("205"))
+                                     .code(r.text(QStringLiteral("PROGRAMA")), 4)
+                                     .text(r.text(QStringLiteral("NOME")), 120));
+                   },
+               .folderName = folder});
 }
 
 } // namespace kavra

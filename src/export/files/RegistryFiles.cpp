@@ -1,9 +1,215 @@
 #include "export/ExportRun.h"
+#include "export/OrganFilter.h"
+#include "export/RecordHelpers.h"
+#include "export/files/RegistryRecord.h"
 
 namespace kavra {
 
+namespace {
+
+const QString kBas = QStringLiteral(".BAS");
+
+// The managing units of the municipality's budget fichas, with entity E and organ O.
+QString unitsFrom() {
+    return QStringLiteral(" FROM TABUNIDADE T INNER JOIN DESDIS D ON D.PODER = T.PODER"
+                          " AND D.ORGAO = T.ORGAO AND D.UNIDADE = T.UNIDADE") +
+           OrganFilter::joins(QStringLiteral("D.EMPRESA"));
+}
+
+QString unitsWhere() {
+    return QStringLiteral(" WHERE D.EXTRA = 'N' AND ") + OrganFilter::condition();
+}
+
+const QString kUnitsOrder = QStringLiteral(" ORDER BY T.PODER, T.ORGAO, T.UNIDADE, T.NOME");
+
+// Every manager once for each distinct unit combination of its entity.
+QString managersSql(const QString& extraCondition) {
+    return QStringLiteral(
+               "SELECT DISTINCT T.CODAUDESP AS \"UNGESTORA\", E.CODIGO_ORG AS \"ORGAO\","
+               " E.EMPRESA AS \"UNORCAME\", G.CPF, G.INGRESSO, G.VINCULO, G.NOMEACAO,"
+               " G.DT_INICIO, G.DT_FIM, G.NOME, G.CARGO, G.TIPO,"
+               " EXTRACT(YEAR FROM G.DT_INICIO) AS ANO, EXTRACT(MONTH FROM G.DT_INICIO) AS MES") +
+           unitsFrom() + QStringLiteral(" INNER JOIN KAVRA_GEST G ON G.EMPRESA = E.EMPRESA") +
+           unitsWhere() + extraCondition + kUnitsOrder;
+}
+
+// Head, managing unit, organ and entity: the opening of GE, UG and OD.
+Record unitHead(const ExportRun& run, const QString& type, const Row& r) {
+    return registryHead(run, type)
+        .plain(r.plain(QStringLiteral("UNGESTORA")))
+        .code(r.text(QStringLiteral("ORGAO")), 2)
+        .code(r.text(QStringLiteral("UNORCAME")), 2);
+}
+
+// The manager's fields from the CPF to the office, shared by GE and OD.
+void managerFields(Record& rec, const Row& r) {
+    rec.digits(r.text(QStringLiteral("CPF")), 11)
+        .text(r.text(QStringLiteral("INGRESSO")), 1)
+        .text(r.text(QStringLiteral("VINCULO")), 1)
+        .digits(r.text(QStringLiteral("NOMEACAO")), 10)
+        .date(r.date(QStringLiteral("DT_INICIO")))
+        .plain(r.text(QStringLiteral("ANO")) + ZerosEsquerda(2, r.text(QStringLiteral("MES"))))
+        .text(r.text(QStringLiteral("NOME")), 40)
+        .date(r.date(QStringLiteral("DT_FIM")))
+        .code(r.text(QStringLiteral("CARGO")), 2);
+}
+
+// Type of a bank account for the court, from the host's account type.
+QString bankAccountType(const QString& tipo) {
+    static const QStringList twelve{QStringLiteral("ED"), QStringLiteral("EA"), QStringLiteral("FU"),
+                                    QStringLiteral("FA"), QStringLiteral("QE"), QStringLiteral("CE"),
+                                    QStringLiteral("DD"), QStringLiteral("TE")};
+    static const QStringList ten{QStringLiteral("SD"), QStringLiteral("SA")};
+    static const QStringList nine{QStringLiteral("PR"), QStringLiteral("AA")};
+    if (twelve.contains(tipo))
+        return QStringLiteral("12");
+    if (ten.contains(tipo))
+        return QStringLiteral("10");
+    if (nine.contains(tipo))
+        return QStringLiteral("09");
+    return QStringLiteral("00");
+}
+
+// Extra-budget accounts first moved in the month, with balance 0, for the link
+// table of the fichas (DESDIS or RECDIS); `start` is the day from which an
+// account counts as new.
+QString newAccountsSql(const QString& link, const QString& start, const ExportRun& run) {
+    const QString same = QStringLiteral("X.BALCO = C.BALCO AND X.EMPRESA = C.EMPRESA");
+    return QStringLiteral("SELECT D.BALCO_TCE, C.TITCO, CAST(0 AS DOUBLE PRECISION) AS SALDO"
+                          " FROM CONDIA C INNER JOIN %1 D ON D.BALCO = C.BALCO AND D.EMPRESA = C.EMPRESA")
+               .arg(link) +
+           OrganFilter::joins(QStringLiteral("C.EMPRESA"), QStringLiteral("T")) +
+           QStringLiteral(" WHERE C.DATAE BETWEEN %1 AND %2").arg(run.sDtIni(), run.sDtFim()) +
+           QStringLiteral(" AND EXISTS (SELECT 1 FROM CONDIA X WHERE %1 AND X.DATAE >= %2 AND X.DATAE <= %3)"
+                          " AND NOT EXISTS (SELECT 1 FROM CONDIA X WHERE %1 AND X.DATAE < %2)")
+               .arg(same, start, run.sDtFim()) +
+           QStringLiteral(" AND (EXISTS (SELECT 1 FROM RECDIS R WHERE R.BALCO = C.BALCO AND R.EMPRESA = C.EMPRESA)"
+                          " OR EXISTS (SELECT 1 FROM DESDIS S WHERE S.BALCO = C.BALCO AND S.EMPRESA = C.EMPRESA))"
+                          " AND ") +
+           OrganFilter::condition() + QStringLiteral(" GROUP BY D.BALCO_TCE, C.TITCO");
+}
+
+// Opening balances (entries IE 1, 2 and 3) of the extra-budget accounts.
+QString openingBalancesSql(const QString& link) {
+    return QStringLiteral("SELECT L.BALCO_TCE, C.TITCO,"
+                          " CAST(SUM((C.CREDI-C.DEBIT)) AS DOUBLE PRECISION) AS SALDO"
+                          " FROM CONDIA C INNER JOIN %1 L ON L.BALCO = C.BALCO AND L.EMPRESA = C.EMPRESA")
+               .arg(link) +
+           OrganFilter::joins(QStringLiteral("C.EMPRESA"), QStringLiteral("T")) +
+           QStringLiteral(" WHERE C.IE IN (1,2,3)"
+                          " AND (EXISTS (SELECT 1 FROM RECDIS R WHERE R.BALCO = C.BALCO AND R.EMPRESA = C.EMPRESA)"
+                          " OR EXISTS (SELECT 1 FROM DESDIS S WHERE S.BALCO = C.BALCO AND S.EMPRESA = C.EMPRESA))"
+                          " AND ") +
+           OrganFilter::condition() + QStringLiteral(" GROUP BY L.BALCO_TCE, C.TITCO");
+}
+
+} // namespace
+
+// GE, CB, XC, UG, OD: the municipality's managers, bank accounts, extra-budget
+// accounts, managing units and expense orderers.
 void ExportRun::ARQUIVOS_BASICOS() {
-    
+    ensureFolder({});
+    const bool full = m_in.prefeituraOuCamara();
+    const QVariantList mun{municipio()};
+
+    if (full) {
+        FileSpec ge{.code = QStringLiteral("GE"), .extension = kBas,
+                     .label = QStringLiteral("101. GESTORES"), .sql = managersSql({}), .binds = mun};
+        ge.writeRow = [this](const Row& r, FileWriter& out) {
+            Record rec = unitHead(*this, QStringLiteral("101"), r);
+            managerFields(rec, r);
+            rec.plain(r.text(QStringLiteral("TIPO")) == QLatin1String("1") ? QStringLiteral("1")
+                                                                          : QStringLiteral("0"));
+            out.write(rec);
+        };
+        writeFile(ge);
+    }
+
+    FileSpec cb{.code = QStringLiteral("CB"), .extension = kBas,
+                .label = QStringLiteral("106. CONTAS BANCÁRIAS DO MUNICÍPIO"),
+                .sql = QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, C.BANCO, C.AGENCIA, C.CONTAC,"
+                               " C.DTLAN, C.SALDOINICIAL, C.TIPO, C.BALCO, C.RECUR AS \"DESCRICAO\""
+                               " FROM DESCON C") +
+                    OrganFilter::joins(QStringLiteral("C.EMPRESA")) +
+                    QStringLiteral(" LEFT JOIN VINGRUPO G ON G.VINGRUPO = C.VINGRUPO"
+                                   " LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO"
+                                   " AND V.VINCODIGO = C.VINCODIGO WHERE ") +
+                    OrganFilter::condition() + QStringLiteral(" AND C.BANCO <> '000'"),
+                .binds = mun};
+    cb.writeRow = [this](const Row& r, FileWriter& out) {
+        // Investment accounts (3121...) are kind 2 and carry no type.
+        const bool investment = r.text(QStringLiteral("BALCO")).left(4) == QLatin1String("3121");
+        out.write(entityHead(*this, QStringLiteral("106"), r)
+                      .code(r.text(QStringLiteral("BANCO")), 4)
+                      .code(SoNumeros(r.text(QStringLiteral("AGENCIA"))), 6)
+                      .code(SoNumeros(r.text(QStringLiteral("CONTAC"))), 10)
+                      .plain(m_stamp)
+                      .date(r.date(QStringLiteral("DTLAN")))
+                      .amount(r.amount(QStringLiteral("SALDOINICIAL")))
+                      .plain(investment ? QStringLiteral("2") : QStringLiteral("1"))
+                      .plain(investment ? QString()
+                                        : bankAccountType(r.text(QStringLiteral("TIPO")).trimmed()))
+                      .text(r.text(QStringLiteral("DESCRICAO")), 255));
+    };
+    writeFile(cb);
+
+    if (!full)
+        return;
+
+    FileSpec xc{.code = QStringLiteral("XC"), .extension = kBas,
+                .label = QStringLiteral("107. CONTAS EXTRA-ORÇAMENTÁRIAS")};
+    if (m_in.month == 1) {
+        xc.sql = newAccountsSql(QStringLiteral("DESDIS"), m_dtIni, *this);
+        xc.binds = mun;
+    } else {
+        const QString secondDay = QStringLiteral("'02.01.%1'").arg(m_mexer.toInt());
+        xc.sql = openingBalancesSql(QStringLiteral("DESDIS")) + QStringLiteral(" UNION ALL ") +
+                 newAccountsSql(QStringLiteral("DESDIS"), secondDay, *this) +
+                 QStringLiteral(" UNION ALL ") + openingBalancesSql(QStringLiteral("RECDIS")) +
+                 QStringLiteral(" UNION ALL ") +
+                 newAccountsSql(QStringLiteral("RECDIS"), secondDay, *this) +
+                 QStringLiteral(" ORDER BY 1");
+        xc.binds = mun + mun + mun + mun;
+    }
+    xc.writeRow = [this](const Row& r, FileWriter& out) {
+        out.write(registryHead(*this, QStringLiteral("107"))
+                      .plain(ZerosEsquerda(9, r.text(QStringLiteral("BALCO_TCE"))))
+                      .plain(m_stamp)
+                      .text(r.text(QStringLiteral("TITCO")), 80)
+                      .amount(r.amount(QStringLiteral("SALDO"))));
+    };
+    writeFile(xc);
+
+    FileSpec ug{.code = QStringLiteral("UG"), .extension = kBas,
+                .label = QStringLiteral("108. UNIDADES GESTORAS"),
+                .sql = QStringLiteral("SELECT DISTINCT T.CODAUDESP AS \"UNGESTORA\", E.CODIGO_ORG AS \"ORGAO\","
+                               " E.EMPRESA AS \"UNORCAME\", T.NOME, T.LEI_NUMERO,"
+                               " EXTRACT(YEAR FROM T.DT_LEI) AS \"DT_LEI\"") +
+                    unitsFrom() + unitsWhere() + kUnitsOrder,
+                .binds = mun};
+    ug.writeRow = [this](const Row& r, FileWriter& out) {
+        const QString firstDay = m_mexer + QStringLiteral("0101");
+        out.write(unitHead(*this, QStringLiteral("108"), r)
+                      .plain(firstDay)
+                      .plain(m_mexer + QStringLiteral("01"))
+                      .text(r.text(QStringLiteral("NOME")), 80)
+                      .plain(firstDay)
+                      .text(r.text(QStringLiteral("LEI_NUMERO")) + QLatin1Char('/') +
+                                r.text(QStringLiteral("DT_LEI")),
+                            10));
+    };
+    writeFile(ug);
+
+    FileSpec od{.code = QStringLiteral("OD"), .extension = kBas,
+                .label = QStringLiteral("109. ORDENADORES DE DESPESA"),
+                .sql = managersSql(QStringLiteral(" AND G.TIPO = '1'")), .binds = mun};
+    od.writeRow = [this](const Row& r, FileWriter& out) {
+        Record rec = unitHead(*this, QStringLiteral("109"), r);
+        rec.date(r.date(QStringLiteral("DT_INICIO")));
+        managerFields(rec, r);
+        out.write(rec);
+    };
+    writeFile(od);
 }
 
 } // namespace kavra

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "export/ExportRun.h"
+
+namespace kavra {
+
+// The three fields that open every registry and budget record: record type,
+// municipality and budget reference (the year followed by "00").
+inline Record registryHead(const ExportRun& run, const QString& type) {
+    return Record()
+        .text(type, 3)
+        .text(run.inputs().municipio, 3)
+        .plain(run.mexer() + QStringLiteral("00"));
+}
+
+// The head followed by the organ and the entity as two-character codes.
+inline Record entityHead(const ExportRun& run, const QString& type, const Row& row,
+                         const QString& organColumn = QStringLiteral("CODIGO_ORG"),
+                         const QString& entityColumn = QStringLiteral("EMPRESA")) {
+    return registryHead(run, type).code(row.text(organColumn), 2).code(row.text(entityColumn), 2);
+}
+
+} // namespace kavra
