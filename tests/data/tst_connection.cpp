@@ -1,4 +1,3 @@
-#include "MessageRecorder.h"
 #include "TestDatabase.h"
 
 #include "data/Connection.h"

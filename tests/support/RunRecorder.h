@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MessageRecorder.h"
+#include "data/UserMessage.h"
 
 #include "export/ExportObserver.h"
 #include "export/StatusList.h"
