@@ -138,9 +138,9 @@ void TestExportRun::writesResponsiblesExactly() {
                         "\"1SP-123456/\",\"MARIA D AVILA\",\"12345678000190\",\"CONTABIL ACAI  "
                         "LTDA\",\"11122233344\",\"PEDRO INFORMATICA\",\"98765432000110\","
                         "\"SISTEMAS PUBLICOS S A\"\r\n"));
-    QCOMPARE(ui.finished.size(), 1);
-    QCOMPARE(ui.finished[0].status, 1);
-    QCOMPARE(ui.finished[0].lines, QStringLiteral("1"));
+    QCOMPARE(ui.finished.last().name, QStringLiteral("RC201103.CTR"));
+    QCOMPARE(ui.finished.last().status, 1);
+    QCOMPARE(ui.finished.last().lines, QStringLiteral("1"));
     QVERIFY(QFile::exists(m_program->folder() + QStringLiteral("/LOG_ERROS.XML")));
 }
 
@@ -156,13 +156,15 @@ void TestExportRun::listsPayrollFilesWithoutTouchingThem() {
     ExportRun run(ui, Connection::database());
     run.run(inputs(), QStringLiteral("2011"));
     const QStringList names = ui.finishedNames();
-    QCOMPARE(names.mid(0, 9),
+    const qsizetype first = names.indexOf(QStringLiteral("AP201103.CPF"));
+    QVERIFY(first >= 0);
+    QCOMPARE(names.mid(first, 9),
              (QStringList{QStringLiteral("AP201103.CPF"), QStringLiteral("DS201103.CPF"),
                           QStringLiteral("RA201103.CPF"), QStringLiteral("IR201103.CPF"),
                           QStringLiteral("ER201103.CPF"), QStringLiteral("CR201103.CPF"),
                           QStringLiteral("SR201103.CPF"), QStringLiteral("FP201103.CPF"),
                           QStringLiteral("AF201103.CPF")}));
-    for (int i = 0; i < 9; ++i)
+    for (qsizetype i = first; i < first + 9; ++i)
         QCOMPARE(ui.finished[i].status, 4);
     QCOMPARE(readAll(existing), QByteArray("folha\r\n"));
     QCOMPARE(QDir(m_root->path() + QStringLiteral("/03")).entryList(QDir::Files),
@@ -184,15 +186,16 @@ void TestExportRun::cancelEndsTheRunAfterTheCurrentFileWithOneMessage() {
     exec(QStringLiteral("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'A')"));
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
-    // Cancel as soon as the first payroll entry is listed: the group lists all
-    // nine, then the run stops before the responsibles file.
+    // Cancel while the first file is being written: it is finished and reported,
+    // then the run stops with one message and writes nothing more.
     ui.onEvents = [&] {
-        if (!ui.finished.isEmpty())
+        if (!run.statusList().lines().isEmpty())
             run.requestCancel();
     };
     QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::Cancelled);
     QCOMPARE(ui.texts(), QStringList{QStringLiteral("Operação Cancelada!!")});
-    QCOMPARE(ui.finished.size(), 9);
+    QCOMPARE(ui.finished.size(), 1);
+    QVERIFY(ui.finished[0].status != 2);
     QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/03/RC201103.CTR")));
     QCOMPARE(ui.last.todosValue, 0);
     QVERIFY(ui.last.label.isEmpty());
@@ -241,7 +244,10 @@ void TestExportRun::reportsAFileThatCannotBeWritten() {
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages[0].icon, MessageIcon::Error);
     QVERIFY2(ui.messages[0].text.contains(QStringLiteral("RC201103.CTR")), qPrintable(ui.messages[0].text));
-    QCOMPARE(ui.finished.size(), 9); // the payroll lines stay; nothing reported as success
+    // The files before it stay reported; RC never reaches a final status.
+    QVERIFY(!ui.finishedNames().contains(QStringLiteral("RC201103.CTR")));
+    QCOMPARE(run.statusList().lines().last().name, QStringLiteral("RC201103.CTR"));
+    QCOMPARE(run.statusList().lines().last().status, 2);
 }
 
 void TestExportRun::rootFolderMustExist() {

@@ -13,7 +13,8 @@ const QString kOpeningFolder = QStringLiteral("00");
 QString approvedBudgetFrom() {
     return QStringLiteral(" FROM DESORC INNER JOIN TABCATEC ON TABCATEC.CATEC = DESORC.CATEC") +
            OrganFilter::joins(QStringLiteral("DESORC.EMPRESA")) +
-           QStringLiteral(" INNER JOIN TABPROJATIV ON TABPROJATIV.PROJATIV = DESORC.PROJATIV WHERE ") +
+           QStringLiteral(
+               " INNER JOIN TABPROJATIV ON TABPROJATIV.PROJATIV = DESORC.PROJATIV WHERE ") +
            OrganFilter::condition();
 }
 
@@ -61,10 +62,11 @@ void writeBudgetData(const Row& r, FileWriter& out) {
                   .date(r.date(QStringLiteral("DTPUBLIC"))));
 
     const QString tipo = QStringLiteral("OÇAMENTO");
-    const QString solucao = QStringLiteral("INFORME NO MODULO \"ORÇAMENTO\"> PARÂMETROS> ORÇAMENTÁRIO");
+    const QString solucao =
+        QStringLiteral("INFORME NO MODULO \"ORÇAMENTO\"> PARÂMETROS> ORÇAMENTÁRIO");
     if (percText == QLatin1String("0.00"))
-        out.error(200, tipo, {}, QStringLiteral("VALOR DO PERCENTUAL DE SUPLEMENTAÇÃO NÃO INFORMADO"),
-                  solucao);
+        out.error(200, tipo, {},
+                  QStringLiteral("VALOR DO PERCENTUAL DE SUPLEMENTAÇÃO NÃO INFORMADO"), solucao);
     if (r.isNull(QStringLiteral("DTLEI")))
         out.error(200, tipo, {}, QStringLiteral("DATA DA LEI NÃO PREENCHIDA"), solucao);
     if (r.isNull(QStringLiteral("DTPUBLIC")))
@@ -85,163 +87,148 @@ void ExportRun::ARQUIVOS_ORCAMENTO(const QString& pasta) {
     const QString orc = QStringLiteral(".ORC");
 
     if (full) {
-        writeFile({.code = QStringLiteral("OR"),
-                   .extension = bas,
-                   .label = QStringLiteral("103. ÓRGÃOS"),
-                   .sql = QStringLiteral("SELECT CODIGO_ORG, CODIGO_MUN_ORG, TIPO_ORG, NOME_ORG,"
-                                         " CNPJ_ORG, ENDERECO_ORG, CEP_ORG, FONE_ORG, FAX_ORG,"
-                                         " EMAIL_ORG FROM ORGAO_PRESTACAO O WHERE ") +
-                          OrganFilter::condition(),
-                   .binds = mun,
-                   .writeRow =
-                       [this](const Row& r, FileWriter& out) {
-                           out.write(registryHead(*this, QStringLiteral("103"))
-                                         .code(r.text(QStringLiteral("CODIGO_ORG")), 2)
-                                         .code(r.text(QStringLiteral("TIPO_ORG")), 2)
-                                         .text(r.text(QStringLiteral("NOME_ORG")), 80)
-                                         .text(r.text(QStringLiteral("CNPJ_ORG")), 14)
-                                         .text(r.text(QStringLiteral("ENDERECO_ORG")), 255)
-                                         .text(r.text(QStringLiteral("CEP_ORG")), 8)
-                                         .text(r.text(QStringLiteral("FONE_ORG")), 11)
-                                         .text(r.text(QStringLiteral("FAX_ORG")), 11)
-                                         .text(r.text(QStringLiteral("EMAIL_ORG")), 50));
-                       },
-                   .folderName = folder});
+        writeFile(groupFile(
+            QStringLiteral("OR"), bas, QStringLiteral("103. ÓRGÃOS"),
+            QStringLiteral("SELECT CODIGO_ORG, CODIGO_MUN_ORG, TIPO_ORG, NOME_ORG, CNPJ_ORG,"
+                           " ENDERECO_ORG, CEP_ORG, FONE_ORG, FAX_ORG, EMAIL_ORG"
+                           " FROM ORGAO_PRESTACAO O WHERE ") +
+                OrganFilter::condition(),
+            mun,
+            [this](const Row& r, FileWriter& out) {
+                out.write(registryHead(*this, QStringLiteral("103"))
+                              .code(r.text(QStringLiteral("CODIGO_ORG")), 2)
+                              .code(r.text(QStringLiteral("TIPO_ORG")), 2)
+                              .text(r.text(QStringLiteral("NOME_ORG")), 80)
+                              .text(r.text(QStringLiteral("CNPJ_ORG")), 14)
+                              .text(r.text(QStringLiteral("ENDERECO_ORG")), 255)
+                              .text(r.text(QStringLiteral("CEP_ORG")), 8)
+                              .text(r.text(QStringLiteral("FONE_ORG")), 11)
+                              .text(r.text(QStringLiteral("FAX_ORG")), 11)
+                              .text(r.text(QStringLiteral("EMAIL_ORG")), 50));
+            },
+            folder));
 
-        writeFile({.code = QStringLiteral("UO"),
-                   .extension = bas,
-                   .label = QStringLiteral("104. UNIDADES ORÇAMENTÁRIAS"),
-                   .sql = QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, O.TIPO_ORG, E.NOME, E.ADM"
-                                         " FROM TABEMPRESA E INNER JOIN ORGAO_PRESTACAO O"
-                                         " ON O.CODIGO_ORG = E.CODIGO_ORG WHERE ") +
-                          OrganFilter::condition(),
-                   .binds = mun,
-                   .writeRow =
-                       [this](const Row& r, FileWriter& out) {
-                           out.write(entityHead(*this, QStringLiteral("104"), r)
-                                         .code(r.text(QStringLiteral("TIPO_ORG")), 2)
-                                         .text(r.text(QStringLiteral("NOME")), 80)
-                                         .text(r.text(QStringLiteral("ADM")), 1));
-                       },
-                   .folderName = folder});
+        writeFile(groupFile(
+            QStringLiteral("UO"), bas, QStringLiteral("104. UNIDADES ORÇAMENTÁRIAS"),
+            QStringLiteral(
+                "SELECT E.CODIGO_ORG, E.EMPRESA, O.TIPO_ORG, E.NOME, E.ADM FROM TABEMPRESA E"
+                " INNER JOIN ORGAO_PRESTACAO O ON O.CODIGO_ORG = E.CODIGO_ORG WHERE ") +
+                OrganFilter::condition(),
+            mun,
+            [this](const Row& r, FileWriter& out) {
+                out.write(entityHead(*this, QStringLiteral("104"), r)
+                              .code(r.text(QStringLiteral("TIPO_ORG")), 2)
+                              .text(r.text(QStringLiteral("NOME")), 80)
+                              .text(r.text(QStringLiteral("ADM")), 1));
+            },
+            folder));
     }
 
     if (opening)
-        writeFile({.code = QStringLiteral("DO"),
-                   .extension = orc,
-                   .label = QStringLiteral("200. DADOS DO OÇAMENTO"),
-                   .sql = QStringLiteral(
-                       "SELECT (SELECT FIRST 1 LEI FROM PARAMORC) AS NUM_LEI,"
-                       " SUM(DESORC.DOTAC) AS VALOR, (SELECT FIRST 1 PERCE FROM PARAMORC) AS PERC,"
-                       " (SELECT FIRST 1 DTLEI FROM PARAMORC) AS DTLEI,"
-                       " (SELECT FIRST 1 DTPUBLICACAO FROM PARAMORC) AS DTPUBLIC FROM DESORC"),
-                   .writeRow = writeBudgetData,
-                   .folderName = folder});
+        writeFile(groupFile(
+            QStringLiteral("DO"), orc, QStringLiteral("200. DADOS DO OÇAMENTO"),
+            QStringLiteral(
+                "SELECT (SELECT FIRST 1 LEI FROM PARAMORC) AS NUM_LEI,"
+                " SUM(DESORC.DOTAC) AS VALOR, (SELECT FIRST 1 PERCE FROM PARAMORC) AS PERC,"
+                " (SELECT FIRST 1 DTLEI FROM PARAMORC) AS DTLEI,"
+                " (SELECT FIRST 1 DTPUBLICACAO FROM PARAMORC) AS DTPUBLIC FROM DESORC"),
+            {}, writeBudgetData, folder));
 
     if (!full)
         return;
 
-    writeFile({.code = QStringLiteral("RE"),
-               .extension = orc,
-               .label = QStringLiteral("201. ORÇAMENTO DA RECEITA POR CATEGORIA ECONÔMICA"),
-               .sql = QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, RECORC.CODRE, RECTAB.NOMRE,"
-                                     " SUM(RECORC.TOTOR) AS TOTOR FROM RECORC"
-                                     " INNER JOIN RECTAB ON RECTAB.CODRE = RECORC.CODRE") +
-                      OrganFilter::joins(QStringLiteral("RECORC.EMPRESA")) +
-                      QStringLiteral(" WHERE ") + OrganFilter::condition() +
-                      QStringLiteral(" GROUP BY E.CODIGO_ORG, E.EMPRESA, RECORC.CODRE, RECTAB.NOMRE"),
-               .binds = mun,
-               .writeRow =
-                   [this](const Row& r, FileWriter& out) {
-                       out.write(entityHead(*this, QStringLiteral("201"), r)
-                                     .text(SoNumeros(r.text(QStringLiteral("CODRE"))) +
-                                               QStringLiteral("00"),
-                                           12)
-                                     .text(r.text(QStringLiteral("NOMRE")), 120)
-                                     .amount(r.amount(QStringLiteral("TOTOR"))));
-                   },
-               .folderName = folder});
+    writeFile(groupFile(
+        QStringLiteral("RE"), orc,
+        QStringLiteral("201. ORÇAMENTO DA RECEITA POR CATEGORIA ECONÔMICA"),
+        QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, RECORC.CODRE, RECTAB.NOMRE,"
+                       " SUM(RECORC.TOTOR) AS TOTOR FROM RECORC"
+                       " INNER JOIN RECTAB ON RECTAB.CODRE = RECORC.CODRE") +
+            OrganFilter::joins(QStringLiteral("RECORC.EMPRESA")) + QStringLiteral(" WHERE ") +
+            OrganFilter::condition() +
+            QStringLiteral(" GROUP BY E.CODIGO_ORG, E.EMPRESA, RECORC.CODRE, RECTAB.NOMRE"),
+        mun,
+        [this](const Row& r, FileWriter& out) {
+            out.write(
+                entityHead(*this, QStringLiteral("201"), r)
+                    .text(SoNumeros(r.text(QStringLiteral("CODRE"))) + QStringLiteral("00"), 12)
+                    .text(r.text(QStringLiteral("NOMRE")), 120)
+                    .amount(r.amount(QStringLiteral("TOTOR"))));
+        },
+        folder));
 
-    writeFile({.code = QStringLiteral("DE"),
-               .extension = orc,
-               .label = QStringLiteral("202. ORÇAMENTO DE DESPESA POR CATEGORIA ECONÔMICA"),
-               .sql = QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, DESORC.CATEC, TABCATEC.NOME,"
-                                     " SUM(DESORC.DOTAC) AS DOTAC FROM DESORC"
-                                     " INNER JOIN TABCATEC ON TABCATEC.CATEC = DESORC.CATEC") +
-                      OrganFilter::joins(QStringLiteral("DESORC.EMPRESA")) +
-                      QStringLiteral(" WHERE ") + OrganFilter::condition() +
-                      QStringLiteral(" GROUP BY E.CODIGO_ORG, E.EMPRESA, DESORC.CATEC, TABCATEC.NOME"),
-               .binds = mun,
-               .writeRow =
-                   [this](const Row& r, FileWriter& out) {
-                       out.write(entityHead(*this, QStringLiteral("202"), r)
-                                     .digits(r.text(QStringLiteral("CATEC")), 8)
-                                     .text(r.text(QStringLiteral("NOME")), 120)
-                                     .amount(r.amount(QStringLiteral("DOTAC"))));
-                   },
-               .folderName = folder});
+    writeFile(groupFile(
+        QStringLiteral("DE"), orc,
+        QStringLiteral("202. ORÇAMENTO DE DESPESA POR CATEGORIA ECONÔMICA"),
+        QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, DESORC.CATEC, TABCATEC.NOME,"
+                       " SUM(DESORC.DOTAC) AS DOTAC FROM DESORC"
+                       " INNER JOIN TABCATEC ON TABCATEC.CATEC = DESORC.CATEC") +
+            OrganFilter::joins(QStringLiteral("DESORC.EMPRESA")) + QStringLiteral(" WHERE ") +
+            OrganFilter::condition() +
+            QStringLiteral(" GROUP BY E.CODIGO_ORG, E.EMPRESA, DESORC.CATEC, TABCATEC.NOME"),
+        mun,
+        [this](const Row& r, FileWriter& out) {
+            out.write(entityHead(*this, QStringLiteral("202"), r)
+                          .digits(r.text(QStringLiteral("CATEC")), 8)
+                          .text(r.text(QStringLiteral("NOME")), 120)
+                          .amount(r.amount(QStringLiteral("DOTAC"))));
+        },
+        folder));
 
     // An indicator left empty (NULL or blank) takes the project's name.
-    writeFile({.code = QStringLiteral("PA"),
-               .extension = orc,
-               .label = QStringLiteral("203. ORÇAMENTO DE DESPESAS POR PROJETOS E ATIVIDADES"),
-               .sql = QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
-                      QStringLiteral(", CASE WHEN DESORC.ESFERA IN (10,20) THEN 'F' ELSE 'S' END AS ESFERA,"
-                                     " TABPROJATIV.NOME, COALESCE(NULLIF(TRIM(TABPROJATIV.INDICADOR), ''),"
-                                     " TABPROJATIV.NOME) AS INDICADOR, SUM(DESORC.DOTAC) AS DOTAC") +
-                      approvedBudgetFrom() + projectGroup(QStringLiteral("DESORC")) +
-                      QStringLiteral(", DESORC.ESFERA, TABPROJATIV.NOME, TABPROJATIV.INDICADOR"),
-               .binds = mun,
-               .writeRow =
-                   [this](const Row& r, FileWriter& out) {
-                       out.write(projectHead(*this, QStringLiteral("203"), r)
-                                     .text(r.text(QStringLiteral("ESFERA")), 1)
-                                     .text(r.text(QStringLiteral("NOME")), 120)
-                                     .text(r.text(QStringLiteral("INDICADOR")), 255)
-                                     .amount(r.amount(QStringLiteral("DOTAC"))));
-                   },
-               .folderName = folder});
+    writeFile(groupFile(
+        QStringLiteral("PA"), orc,
+        QStringLiteral("203. ORÇAMENTO DE DESPESAS POR PROJETOS E ATIVIDADES"),
+        QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
+            QStringLiteral(", CASE WHEN DESORC.ESFERA IN (10,20) THEN 'F' ELSE 'S' END AS ESFERA,"
+                           " TABPROJATIV.NOME, COALESCE(NULLIF(TRIM(TABPROJATIV.INDICADOR), ''),"
+                           " TABPROJATIV.NOME) AS INDICADOR, SUM(DESORC.DOTAC) AS DOTAC") +
+            approvedBudgetFrom() + projectGroup(QStringLiteral("DESORC")) +
+            QStringLiteral(", DESORC.ESFERA, TABPROJATIV.NOME, TABPROJATIV.INDICADOR"),
+        mun,
+        [this](const Row& r, FileWriter& out) {
+            out.write(projectHead(*this, QStringLiteral("203"), r)
+                          .text(r.text(QStringLiteral("ESFERA")), 1)
+                          .text(r.text(QStringLiteral("NOME")), 120)
+                          .text(r.text(QStringLiteral("INDICADOR")), 255)
+                          .amount(r.amount(QStringLiteral("DOTAC"))));
+        },
+        folder));
 
     // The opening budget lists the approved elements; a month lists its special
     // and extraordinary credits.
-    FileSpec ep{.code = QStringLiteral("EP"),
-                .extension = orc,
-                .label = QStringLiteral("204. ELEMENTOS DE DESPESAS POR PROJETOS E ATIVIDADES"),
-                .binds = mun,
-                .writeRow =
-                    [this](const Row& r, FileWriter& out) {
-                        out.write(projectHead(*this, QStringLiteral("204"), r)
-                                      .digits(r.text(QStringLiteral("CATEC")), 8)
-                                      .amount(r.amount(QStringLiteral("DOTAC"))));
-                    },
-                .folderName = folder};
-    if (opening)
-        ep.sql = QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
-                 QStringLiteral(", DESORC.CATEC, SUM(DESORC.DOTAC) AS DOTAC") + approvedBudgetFrom() +
-                 projectGroup(QStringLiteral("DESORC")) + QStringLiteral(", DESORC.CATEC");
-    else
-        ep.sql = QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESDIS")) +
-                 QStringLiteral(", DESDIS.CATEC, SUM(DESALD.VALOR) AS DOTAC FROM DESALD"
-                                " INNER JOIN DESDIS ON DESDIS.FICHA = DESALD.FICHA") +
-                 OrganFilter::joins(QStringLiteral("DESDIS.EMPRESA")) +
-                 QStringLiteral(" WHERE DESALD.DTLAN >= %1 AND DESALD.DTLAN <= %2 AND ")
-                     .arg(m_dtIni, m_dtFim) +
-                 OrganFilter::condition() +
-                 QStringLiteral(" AND (DESDIS.CREDITO = 'ES' OR DESDIS.CREDITO = 'EX')") +
-                 projectGroup(QStringLiteral("DESDIS")) + QStringLiteral(", DESDIS.CATEC");
-    writeFile(ep);
+    const QString epSql =
+        opening ? QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
+                      QStringLiteral(", DESORC.CATEC, SUM(DESORC.DOTAC) AS DOTAC") +
+                      approvedBudgetFrom() + projectGroup(QStringLiteral("DESORC")) +
+                      QStringLiteral(", DESORC.CATEC")
+                : QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESDIS")) +
+                      QStringLiteral(", DESDIS.CATEC, SUM(DESALD.VALOR) AS DOTAC FROM DESALD"
+                                     " INNER JOIN DESDIS ON DESDIS.FICHA = DESALD.FICHA") +
+                      OrganFilter::joins(QStringLiteral("DESDIS.EMPRESA")) +
+                      QStringLiteral(" WHERE DESALD.DTLAN >= %1 AND DESALD.DTLAN <= %2 AND ")
+                          .arg(m_dtIni, m_dtFim) +
+                      OrganFilter::condition() +
+                      QStringLiteral(" AND (DESDIS.CREDITO = 'ES' OR DESDIS.CREDITO = 'EX')") +
+                      projectGroup(QStringLiteral("DESDIS")) + QStringLiteral(", DESDIS.CATEC");
+    writeFile(groupFile(
+        QStringLiteral("EP"), orc,
+        QStringLiteral("204. ELEMENTOS DE DESPESAS POR PROJETOS E ATIVIDADES"), epSql, mun,
+        [this](const Row& r, FileWriter& out) {
+            out.write(projectHead(*this, QStringLiteral("204"), r)
+                          .digits(r.text(QStringLiteral("CATEC")), 8)
+                          .amount(r.amount(QStringLiteral("DOTAC"))));
+        },
+        folder));
 
-    writeFile({.code = QStringLiteral("PG"),
-               .extension = orc,
-               .label = QStringLiteral("205. PROGRAMAS DE GOVERNO"),
-               .sql = QStringLiteral("SELECT PROGRAMA, NOME FROM TABPROGRAMA"),
-               .writeRow =
-                   [this](const Row& r, FileWriter& out) {
-                       out.write(registryHead(*this, QStringLiteral("205"))
-                                     .code(r.text(QStringLiteral("PROGRAMA")), 4)
-                                     .text(r.text(QStringLiteral("NOME")), 120));
-                   },
-               .folderName = folder});
+    writeFile(groupFile(
+        QStringLiteral("PG"), orc, QStringLiteral("205. PROGRAMAS DE GOVERNO"),
+        QStringLiteral("SELECT PROGRAMA, NOME FROM TABPROGRAMA"), {},
+        [this](const Row& r, FileWriter& out) {
+            out.write(registryHead(*this, QStringLiteral("205"))
+                          .code(r.text(QStringLiteral("PROGRAMA")), 4)
+                          .text(r.text(QStringLiteral("NOME")), 120));
+        },
+        folder));
 }
 
 } // namespace kavra

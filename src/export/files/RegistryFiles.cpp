@@ -56,9 +56,9 @@ void managerFields(Record& rec, const Row& r) {
 
 // Type of a bank account for the court, from the host's account type.
 QString bankAccountType(const QString& tipo) {
-    static const QStringList twelve{QStringLiteral("ED"), QStringLiteral("EA"), QStringLiteral("FU"),
-                                    QStringLiteral("FA"), QStringLiteral("QE"), QStringLiteral("CE"),
-                                    QStringLiteral("DD"), QStringLiteral("TE")};
+    static const QStringList twelve{
+        QStringLiteral("ED"), QStringLiteral("EA"), QStringLiteral("FU"), QStringLiteral("FA"),
+        QStringLiteral("QE"), QStringLiteral("CE"), QStringLiteral("DD"), QStringLiteral("TE")};
     static const QStringList ten{QStringLiteral("SD"), QStringLiteral("SA")};
     static const QStringList nine{QStringLiteral("PR"), QStringLiteral("AA")};
     if (twelve.contains(tipo))
@@ -70,37 +70,51 @@ QString bankAccountType(const QString& tipo) {
     return QStringLiteral("00");
 }
 
-// Extra-budget accounts first moved in the month, with balance 0, for the link
-// table of the fichas (DESDIS or RECDIS); `start` is the day from which an
-// account counts as new.
-QString newAccountsSql(const QString& link, const QString& start, const ExportRun& run) {
-    const QString same = QStringLiteral("X.BALCO = C.BALCO AND X.EMPRESA = C.EMPRESA");
-    return QStringLiteral("SELECT D.BALCO_TCE, C.TITCO, CAST(0 AS DOUBLE PRECISION) AS SALDO"
-                          " FROM CONDIA C INNER JOIN %1 D ON D.BALCO = C.BALCO AND D.EMPRESA = C.EMPRESA")
-               .arg(link) +
+// One block of the extra-budget statement: the ledger entries C of the accounts
+// that the link table L (DESDIS or RECDIS) names, by court code and title.
+QString extraBudgetBlock(const QString& balance, const QString& link, const QString& condition) {
+    return QStringLiteral("SELECT L.BALCO_TCE, C.TITCO, %1 AS SALDO FROM CONDIA C INNER JOIN %2 L"
+                          " ON L.BALCO = C.BALCO AND L.EMPRESA = C.EMPRESA")
+               .arg(balance, link) +
            OrganFilter::joins(QStringLiteral("C.EMPRESA"), QStringLiteral("T")) +
-           QStringLiteral(" WHERE C.DATAE BETWEEN %1 AND %2").arg(run.sDtIni(), run.sDtFim()) +
-           QStringLiteral(" AND EXISTS (SELECT 1 FROM CONDIA X WHERE %1 AND X.DATAE >= %2 AND X.DATAE <= %3)"
-                          " AND NOT EXISTS (SELECT 1 FROM CONDIA X WHERE %1 AND X.DATAE < %2)")
-               .arg(same, start, run.sDtFim()) +
-           QStringLiteral(" AND (EXISTS (SELECT 1 FROM RECDIS R WHERE R.BALCO = C.BALCO AND R.EMPRESA = C.EMPRESA)"
-                          " OR EXISTS (SELECT 1 FROM DESDIS S WHERE S.BALCO = C.BALCO AND S.EMPRESA = C.EMPRESA))"
-                          " AND ") +
-           OrganFilter::condition() + QStringLiteral(" GROUP BY D.BALCO_TCE, C.TITCO");
+           QStringLiteral(" WHERE ") + condition +
+           QStringLiteral(" AND (EXISTS (SELECT 1 FROM RECDIS R WHERE R.BALCO = C.BALCO AND"
+                          " R.EMPRESA = C.EMPRESA) OR EXISTS (SELECT 1 FROM DESDIS S"
+                          " WHERE S.BALCO = C.BALCO AND S.EMPRESA = C.EMPRESA)) AND ") +
+           OrganFilter::condition() + QStringLiteral(" GROUP BY L.BALCO_TCE, C.TITCO");
 }
 
-// Opening balances (entries IE 1, 2 and 3) of the extra-budget accounts.
+// Accounts moved in the month whose first entry is not before `start`, balance 0.
+QString newAccountsSql(const QString& link, const QString& start, const ExportRun& run) {
+    return extraBudgetBlock(
+        QStringLiteral("CAST(0 AS DOUBLE PRECISION)"), link,
+        QStringLiteral(
+            "C.DATAE BETWEEN %1 AND %2"
+            " AND EXISTS (SELECT 1 FROM CONDIA X WHERE %3 AND X.DATAE >= %4 AND X.DATAE <= %2)"
+            " AND NOT EXISTS (SELECT 1 FROM CONDIA X WHERE %3 AND X.DATAE < %4)")
+            .arg(run.sDtIni(), run.sDtFim(),
+                 QStringLiteral("X.BALCO = C.BALCO AND X.EMPRESA = C.EMPRESA"), start));
+}
+
+// Opening balances (entries IE 1, 2 and 3).
 QString openingBalancesSql(const QString& link) {
-    return QStringLiteral("SELECT L.BALCO_TCE, C.TITCO,"
-                          " CAST(SUM((C.CREDI-C.DEBIT)) AS DOUBLE PRECISION) AS SALDO"
-                          " FROM CONDIA C INNER JOIN %1 L ON L.BALCO = C.BALCO AND L.EMPRESA = C.EMPRESA")
-               .arg(link) +
-           OrganFilter::joins(QStringLiteral("C.EMPRESA"), QStringLiteral("T")) +
-           QStringLiteral(" WHERE C.IE IN (1,2,3)"
-                          " AND (EXISTS (SELECT 1 FROM RECDIS R WHERE R.BALCO = C.BALCO AND R.EMPRESA = C.EMPRESA)"
-                          " OR EXISTS (SELECT 1 FROM DESDIS S WHERE S.BALCO = C.BALCO AND S.EMPRESA = C.EMPRESA))"
-                          " AND ") +
-           OrganFilter::condition() + QStringLiteral(" GROUP BY L.BALCO_TCE, C.TITCO");
+    return extraBudgetBlock(QStringLiteral("CAST(SUM((C.CREDI-C.DEBIT)) AS DOUBLE PRECISION)"),
+                            link, QStringLiteral("C.IE IN (1,2,3)"));
+}
+
+// January lists the accounts opened in the month; later months the opening
+// balances and the accounts opened after 2 January, by court code. An account
+// linked by both an expense and a revenue ficha comes out of two blocks with
+// the same row: it is listed once.
+QString extraBudgetSql(const ExportRun& run) {
+    if (run.inputs().month == 1)
+        return newAccountsSql(QStringLiteral("DESDIS"), run.sDtIni(), run);
+    const QString secondDay = QStringLiteral("'02.01.%1'").arg(run.mexer().toInt());
+    const QString unionDistinct = QStringLiteral(" UNION ");
+    return openingBalancesSql(QStringLiteral("DESDIS")) + unionDistinct +
+           newAccountsSql(QStringLiteral("DESDIS"), secondDay, run) + unionDistinct +
+           openingBalancesSql(QStringLiteral("RECDIS")) + unionDistinct +
+           newAccountsSql(QStringLiteral("RECDIS"), secondDay, run) + QStringLiteral(" ORDER BY 1");
 }
 
 } // namespace
@@ -112,104 +126,84 @@ void ExportRun::ARQUIVOS_BASICOS() {
     const bool full = m_in.prefeituraOuCamara();
     const QVariantList mun{municipio()};
 
-    if (full) {
-        FileSpec ge{.code = QStringLiteral("GE"), .extension = kBas,
-                     .label = QStringLiteral("101. GESTORES"), .sql = managersSql({}), .binds = mun};
-        ge.writeRow = [this](const Row& r, FileWriter& out) {
-            Record rec = unitHead(*this, QStringLiteral("101"), r);
-            managerFields(rec, r);
-            rec.plain(r.text(QStringLiteral("TIPO")) == QLatin1String("1") ? QStringLiteral("1")
-                                                                          : QStringLiteral("0"));
-            out.write(rec);
-        };
-        writeFile(ge);
-    }
+    if (full)
+        writeFile(groupFile(QStringLiteral("GE"), kBas, QStringLiteral("101. GESTORES"),
+                            managersSql({}), mun, [this](const Row& r, FileWriter& out) {
+                                Record rec = unitHead(*this, QStringLiteral("101"), r);
+                                managerFields(rec, r);
+                                rec.plain(r.text(QStringLiteral("TIPO")) == QLatin1String("1")
+                                              ? QStringLiteral("1")
+                                              : QStringLiteral("0"));
+                                out.write(rec);
+                            }));
 
-    FileSpec cb{.code = QStringLiteral("CB"), .extension = kBas,
-                .label = QStringLiteral("106. CONTAS BANCÁRIAS DO MUNICÍPIO"),
-                .sql = QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, C.BANCO, C.AGENCIA, C.CONTAC,"
-                               " C.DTLAN, C.SALDOINICIAL, C.TIPO, C.BALCO, C.RECUR AS \"DESCRICAO\""
-                               " FROM DESCON C") +
-                    OrganFilter::joins(QStringLiteral("C.EMPRESA")) +
-                    QStringLiteral(" LEFT JOIN VINGRUPO G ON G.VINGRUPO = C.VINGRUPO"
-                                   " LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO"
-                                   " AND V.VINCODIGO = C.VINCODIGO WHERE ") +
-                    OrganFilter::condition() + QStringLiteral(" AND C.BANCO <> '000'"),
-                .binds = mun};
-    cb.writeRow = [this](const Row& r, FileWriter& out) {
-        // Investment accounts (3121...) are kind 2 and carry no type.
-        const bool investment = r.text(QStringLiteral("BALCO")).left(4) == QLatin1String("3121");
-        out.write(entityHead(*this, QStringLiteral("106"), r)
-                      .code(r.text(QStringLiteral("BANCO")), 4)
-                      .code(SoNumeros(r.text(QStringLiteral("AGENCIA"))), 6)
-                      .code(SoNumeros(r.text(QStringLiteral("CONTAC"))), 10)
-                      .plain(m_stamp)
-                      .date(r.date(QStringLiteral("DTLAN")))
-                      .amount(r.amount(QStringLiteral("SALDOINICIAL")))
-                      .plain(investment ? QStringLiteral("2") : QStringLiteral("1"))
-                      .plain(investment ? QString()
-                                        : bankAccountType(r.text(QStringLiteral("TIPO")).trimmed()))
-                      .text(r.text(QStringLiteral("DESCRICAO")), 255));
-    };
-    writeFile(cb);
+    writeFile(groupFile(
+        QStringLiteral("CB"), kBas, QStringLiteral("106. CONTAS BANCÁRIAS DO MUNICÍPIO"),
+        QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, C.BANCO, C.AGENCIA, C.CONTAC, C.DTLAN,"
+                       " C.SALDOINICIAL, C.TIPO, C.BALCO, C.RECUR AS \"DESCRICAO\" FROM DESCON C") +
+            OrganFilter::joins(QStringLiteral("C.EMPRESA")) +
+            QStringLiteral(" LEFT JOIN VINGRUPO G ON G.VINGRUPO = C.VINGRUPO"
+                           " LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO"
+                           " AND V.VINCODIGO = C.VINCODIGO WHERE ") +
+            OrganFilter::condition() + QStringLiteral(" AND C.BANCO <> '000'"),
+        mun, [this](const Row& r, FileWriter& out) {
+            // Investment accounts (3121...) are kind 2 and carry no type.
+            const bool investment =
+                r.text(QStringLiteral("BALCO")).left(4) == QLatin1String("3121");
+            out.write(entityHead(*this, QStringLiteral("106"), r)
+                          .code(r.text(QStringLiteral("BANCO")), 4)
+                          .code(SoNumeros(r.text(QStringLiteral("AGENCIA"))), 6)
+                          .code(SoNumeros(r.text(QStringLiteral("CONTAC"))), 10)
+                          .plain(m_stamp)
+                          .date(r.date(QStringLiteral("DTLAN")))
+                          .amount(r.amount(QStringLiteral("SALDOINICIAL")))
+                          .plain(investment ? QStringLiteral("2") : QStringLiteral("1"))
+                          .plain(investment
+                                     ? QString()
+                                     : bankAccountType(r.text(QStringLiteral("TIPO")).trimmed()))
+                          .text(r.text(QStringLiteral("DESCRICAO")), 255));
+        }));
 
     if (!full)
         return;
 
-    FileSpec xc{.code = QStringLiteral("XC"), .extension = kBas,
-                .label = QStringLiteral("107. CONTAS EXTRA-ORÇAMENTÁRIAS")};
-    if (m_in.month == 1) {
-        xc.sql = newAccountsSql(QStringLiteral("DESDIS"), m_dtIni, *this);
-        xc.binds = mun;
-    } else {
-        const QString secondDay = QStringLiteral("'02.01.%1'").arg(m_mexer.toInt());
-        xc.sql = openingBalancesSql(QStringLiteral("DESDIS")) + QStringLiteral(" UNION ALL ") +
-                 newAccountsSql(QStringLiteral("DESDIS"), secondDay, *this) +
-                 QStringLiteral(" UNION ALL ") + openingBalancesSql(QStringLiteral("RECDIS")) +
-                 QStringLiteral(" UNION ALL ") +
-                 newAccountsSql(QStringLiteral("RECDIS"), secondDay, *this) +
-                 QStringLiteral(" ORDER BY 1");
-        xc.binds = mun + mun + mun + mun;
-    }
-    xc.writeRow = [this](const Row& r, FileWriter& out) {
-        out.write(registryHead(*this, QStringLiteral("107"))
-                      .plain(ZerosEsquerda(9, r.text(QStringLiteral("BALCO_TCE"))))
-                      .plain(m_stamp)
-                      .text(r.text(QStringLiteral("TITCO")), 80)
-                      .amount(r.amount(QStringLiteral("SALDO"))));
-    };
-    writeFile(xc);
+    const QVariantList xcBinds = m_in.month == 1 ? mun : mun + mun + mun + mun;
+    writeFile(
+        groupFile(QStringLiteral("XC"), kBas, QStringLiteral("107. CONTAS EXTRA-ORÇAMENTÁRIAS"),
+                  extraBudgetSql(*this), xcBinds, [this](const Row& r, FileWriter& out) {
+                      out.write(registryHead(*this, QStringLiteral("107"))
+                                    .plain(ZerosEsquerda(9, r.text(QStringLiteral("BALCO_TCE"))))
+                                    .plain(m_stamp)
+                                    .text(r.text(QStringLiteral("TITCO")), 80)
+                                    .amount(r.amount(QStringLiteral("SALDO"))));
+                  }));
 
-    FileSpec ug{.code = QStringLiteral("UG"), .extension = kBas,
-                .label = QStringLiteral("108. UNIDADES GESTORAS"),
-                .sql = QStringLiteral("SELECT DISTINCT T.CODAUDESP AS \"UNGESTORA\", E.CODIGO_ORG AS \"ORGAO\","
-                               " E.EMPRESA AS \"UNORCAME\", T.NOME, T.LEI_NUMERO,"
-                               " EXTRACT(YEAR FROM T.DT_LEI) AS \"DT_LEI\"") +
-                    unitsFrom() + unitsWhere() + kUnitsOrder,
-                .binds = mun};
-    ug.writeRow = [this](const Row& r, FileWriter& out) {
-        const QString firstDay = m_mexer + QStringLiteral("0101");
-        out.write(unitHead(*this, QStringLiteral("108"), r)
-                      .plain(firstDay)
-                      .plain(m_mexer + QStringLiteral("01"))
-                      .text(r.text(QStringLiteral("NOME")), 80)
-                      .plain(firstDay)
-                      .text(r.text(QStringLiteral("LEI_NUMERO")) + QLatin1Char('/') +
-                                r.text(QStringLiteral("DT_LEI")),
-                            10));
-    };
-    writeFile(ug);
+    writeFile(groupFile(
+        QStringLiteral("UG"), kBas, QStringLiteral("108. UNIDADES GESTORAS"),
+        QStringLiteral("SELECT DISTINCT T.CODAUDESP AS \"UNGESTORA\", E.CODIGO_ORG AS \"ORGAO\","
+                       " E.EMPRESA AS \"UNORCAME\", T.NOME, T.LEI_NUMERO,"
+                       " EXTRACT(YEAR FROM T.DT_LEI) AS \"DT_LEI\"") +
+            unitsFrom() + unitsWhere() + kUnitsOrder,
+        mun, [this](const Row& r, FileWriter& out) {
+            const QString firstDay = m_mexer + QStringLiteral("0101");
+            out.write(unitHead(*this, QStringLiteral("108"), r)
+                          .plain(firstDay)
+                          .plain(m_mexer + QStringLiteral("01"))
+                          .text(r.text(QStringLiteral("NOME")), 80)
+                          .plain(firstDay)
+                          .text(r.text(QStringLiteral("LEI_NUMERO")) + QLatin1Char('/') +
+                                    r.text(QStringLiteral("DT_LEI")),
+                                10));
+        }));
 
-    FileSpec od{.code = QStringLiteral("OD"), .extension = kBas,
-                .label = QStringLiteral("109. ORDENADORES DE DESPESA"),
-                .sql = managersSql(QStringLiteral(" AND G.TIPO = '1'")), .binds = mun};
-    od.writeRow = [this](const Row& r, FileWriter& out) {
-        Record rec = unitHead(*this, QStringLiteral("109"), r);
-        rec.date(r.date(QStringLiteral("DT_INICIO")));
-        managerFields(rec, r);
-        out.write(rec);
-    };
-    writeFile(od);
+    writeFile(groupFile(QStringLiteral("OD"), kBas, QStringLiteral("109. ORDENADORES DE DESPESA"),
+                        managersSql(QStringLiteral(" AND G.TIPO = '1'")), mun,
+                        [this](const Row& r, FileWriter& out) {
+                            Record rec = unitHead(*this, QStringLiteral("109"), r);
+                            rec.date(r.date(QStringLiteral("DT_INICIO")));
+                            managerFields(rec, r);
+                            out.write(rec);
+                        }));
 }
 
 } // namespace kavra

@@ -20,4 +20,20 @@ inline Record entityHead(const ExportRun& run, const QString& type, const Row& r
     return registryHead(run, type).code(row.text(organColumn), 2).code(row.text(entityColumn), 2);
 }
 
+// A file of these groups (never a driver file: its rows do not count as exported).
+inline FileSpec groupFile(const QString& code, const QString& extension, const QString& label,
+                          const QString& sql, const QVariantList& binds,
+                          std::function<void(const Row&, FileWriter&)> writeRow,
+                          const QString& folderName = {}) {
+    FileSpec spec;
+    spec.code = code;
+    spec.extension = extension;
+    spec.label = label;
+    spec.sql = sql;
+    spec.binds = binds;
+    spec.writeRow = std::move(writeRow);
+    spec.folderName = folderName;
+    return spec;
+}
+
 } // namespace kavra
