@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <optional>
 
 namespace kavra {
 
@@ -135,6 +136,34 @@ void ExportRun::logError(int seq, const QString& tipo, const QString& id, const 
 }
 
 void ExportRun::writeFile(const FileSpec& spec) {
+    std::optional<QSqlQuery> q;
+    std::optional<Row> row;
+    writeFile(
+        spec,
+        [&] {
+            if (spec.skipQuery)
+                return 0;
+            // The rows are counted before writing so the file's bar has its maximum.
+            q.emplace(execute(m_db, spec.sql, spec.binds, false));
+            if (!q->last()) {
+                if (q->lastError().isValid())
+                    throw ExportError(q->lastError().text());
+                return 0;
+            }
+            const int count = q->at() + 1;
+            q->first();
+            row.emplace(*q);
+            return count;
+        },
+        [&](int i, FileWriter& writer) {
+            if (i > 0)
+                q->next();
+            spec.writeRow(*row, writer);
+        });
+}
+
+void ExportRun::writeFile(const FileSpec& spec, const std::function<int()>& load,
+                          const std::function<void(int, FileWriter&)>& writeItem) {
     const QString path = filePath(spec.folderName, spec.code, spec.extension);
     m_status.ESCREVE_ESTATUS(path, FileStatus::SendoPreenchido);
     QString pending = FileStatus::ComSucesso;
@@ -142,31 +171,21 @@ void ExportRun::writeFile(const FileSpec& spec) {
     file.create();
     setLabel(spec.label);
 
-    int rows = 0;
-    if (!spec.skipQuery) {
-        // The rows are counted before writing so the file's bar has its maximum.
-        QSqlQuery q = execute(m_db, spec.sql, spec.binds, false);
-        if (q.last()) {
-            const int count = q.at() + 1;
-            q.first();
-            m_progress.parteMaximum = count;
-            m_progress.parteValue = 0;
-            FileWriter writer(*this, file);
-            const Row row(q);
-            do {
-                spec.writeRow(row, writer);
-                ++rows;
-                ++m_progress.parteValue;
-                notifyProgress();
-            } while (q.next());
-            if (writer.hasErrors())
-                pending = FileStatus::DadosIncorretos;
-        } else if (q.lastError().isValid()) {
-            throw ExportError(q.lastError().text());
+    const int rows = load();
+    if (rows > 0) {
+        m_progress.parteMaximum = rows;
+        m_progress.parteValue = 0;
+        FileWriter writer(*this, file);
+        for (int i = 0; i < rows; ++i) {
+            writeItem(i, writer);
+            ++m_progress.parteValue;
+            notifyProgress();
         }
-    }
-    if (rows == 0)
+        if (writer.hasErrors())
+            pending = FileStatus::DadosIncorretos;
+    } else {
         pending = FileStatus::NenhumaInformacao;
+    }
 
     advanceTodos();
     file.close();

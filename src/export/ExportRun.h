@@ -84,6 +84,11 @@ public:
 
     // File mechanism shared by every generator.
     void writeFile(const FileSpec& spec);
+    // The same file sequence for rows the generator computes itself instead of a
+    // query (spec.sql unused): `load` runs where the query would and returns the
+    // row count, then `writeItem(i, writer)` writes row i, for i from 0.
+    void writeFile(const FileSpec& spec, const std::function<int()>& load,
+                   const std::function<void(int, FileWriter&)>& writeItem);
     void listFile(const QString& code, const QString& extension, const QString& label);
     QString folderPath(const QString& folderName) const;
     QString filePath(const QString& folderName, const QString& code,

@@ -1,0 +1,186 @@
+#include "ExpenseBalanceBaseline.h"
+
+#include "export/ExportError.h"
+#include "export/ExportObserver.h"
+
+#include <QMultiHash>
+#include <QSqlQuery>
+
+namespace kavra::bench {
+
+namespace {
+
+using A = BalanceAmount;
+
+// The classification of the current row; NULL values match NULL only.
+const QString kClasse = QStringLiteral(
+    "D.EMPRESA = ? AND D.FUNCAO IS NOT DISTINCT FROM ? AND D.SUBFUNCAO IS NOT DISTINCT FROM ?"
+    " AND D.PROGRAMA IS NOT DISTINCT FROM ? AND D.PROJATIV IS NOT DISTINCT FROM ?"
+    " AND D.ACAO IS NOT DISTINCT FROM ? AND D.CATEC IS NOT DISTINCT FROM ?");
+
+struct SubQuery {
+    A target;
+    const char* sql; // {CLASSE} classification, {INI} first day, {FIM} last day
+};
+
+const SubQuery kSubQueries[] = {
+    {A::SuplementadoMes,
+     "SELECT COALESCE(SUM(S.VALOR), 0) AS VALOR_SUPLEMENTADO_MES FROM DESALD S"
+     " INNER JOIN DESDIS D ON D.FICHA = S.FICHA WHERE {CLASSE} AND (S.DTLAN BETWEEN {INI} AND {FIM})"
+     " AND (S.VALOR > 0 ) AND (S.IE <> 8 AND S.IE <> 9)"},
+    {A::Suplementado,
+     "SELECT COALESCE(SUM(S.VALOR), 0) AS VALOR_SUPLEMENTADO FROM DESALD S"
+     " INNER JOIN DESDIS D ON D.FICHA = S.FICHA WHERE {CLASSE} AND (S.DTLAN <= {FIM})"
+     " AND (S.VALOR > 0 ) AND (S.IE <> 8 AND S.IE <> 9)"},
+    {A::AnulacaoDotacMes,
+     "SELECT COALESCE(SUM(S.VALOR), 0) * -1 AS VALOR_ANULACAO_MES FROM DESALD S"
+     " INNER JOIN DESDIS D ON D.FICHA = S.FICHA WHERE {CLASSE} AND (S.DTLAN BETWEEN {INI} AND {FIM})"
+     " AND (S.VALOR < 0 ) AND (S.IE <> 8 AND S.IE <> 9)"},
+    {A::AnulacaoDotac,
+     "SELECT COALESCE(SUM(S.VALOR), 0) * -1 AS VALOR_ANULACAO FROM DESALD S"
+     " INNER JOIN DESDIS D ON D.FICHA = S.FICHA WHERE {CLASSE} AND (S.DTLAN <= {FIM})"
+     " AND (S.VALOR < 0 ) AND (S.IE <> 8 AND S.IE <> 9)"},
+    {A::SubtraidoMes,
+     "SELECT COALESCE(SUM(S.VALOR), 0) * -1 AS VALOR_SUBTRAIDO_MES FROM DESALD S"
+     " INNER JOIN DESDIS D ON D.FICHA = S.FICHA WHERE {CLASSE} AND (S.DTLAN BETWEEN {INI} AND {FIM})"
+     " AND (S.VALOR < 0 ) AND (S.IE = 8 OR S.IE = 9)"},
+    {A::Subtraido,
+     "SELECT COALESCE(SUM(S.VALOR), 0) * -1 AS VALOR_SUBTRAIDO FROM DESALD S"
+     " INNER JOIN DESDIS D ON D.FICHA = S.FICHA WHERE {CLASSE} AND (S.DTLAN <= {FIM})"
+     " AND (S.VALOR < 0 ) AND (S.IE = 8 OR S.IE = 9)"},
+    {A::AcrescimoMes,
+     "SELECT COALESCE(SUM(S.VALOR), 0) AS VALOR_ACRESCIMO_MES FROM DESALD S"
+     " INNER JOIN DESDIS D ON D.FICHA = S.FICHA WHERE {CLASSE} AND (S.DTLAN BETWEEN {INI} AND {FIM})"
+     " AND (S.VALOR > 0 ) AND (S.IE = 8 OR S.IE = 9)"},
+    {A::Acrescimo,
+     "SELECT COALESCE(SUM(S.VALOR), 0) AS VALOR_ACRESCIMO FROM DESALD S"
+     " INNER JOIN DESDIS D ON D.FICHA = S.FICHA WHERE {CLASSE} AND (S.DTLAN <= {FIM})"
+     " AND (S.VALOR > 0 ) AND (S.IE = 8 OR S.IE = 9)"},
+    {A::EmpenhoMes,
+     "SELECT COALESCE(SUM(E.VADEM), 0) AS VALOR_EMP_MES FROM DESPES E"
+     " INNER JOIN DESDIS D ON D.FICHA = E.FICHA WHERE {CLASSE} AND (E.DATAE BETWEEN {INI} AND {FIM})"
+     " AND (E.VADEM > 0)"},
+    {A::Empenho,
+     "SELECT COALESCE(SUM(E.VADEM), 0) AS VALOR_EMP FROM DESPES E"
+     " INNER JOIN DESDIS D ON D.FICHA = E.FICHA WHERE {CLASSE} AND (E.DATAE <= {FIM}) AND (E.VADEM > 0)"},
+    {A::AnulacaoEmpMes,
+     "SELECT COALESCE(SUM(E.VADEM), 0) * -1 AS VALOR_ANULACAO_EMP_MES FROM DESPES E"
+     " INNER JOIN DESDIS D ON D.FICHA = E.FICHA WHERE {CLASSE} AND (E.DATAE BETWEEN {INI} AND {FIM})"
+     " AND (E.VADEM < 0)"},
+    {A::AnulacaoEmp,
+     "SELECT COALESCE(SUM(E.VADEM), 0) * -1 AS VALOR_ANULACAO_EMP FROM DESPES E"
+     " INNER JOIN DESDIS D ON D.FICHA = E.FICHA WHERE {CLASSE} AND (E.DATAE <= {FIM}) AND (E.VADEM < 0)"},
+    {A::LiqMes,
+     "SELECT COALESCE(SUM(L.VADEM), 0) AS VALOR_LIQUIDADO_MES FROM VIEWLIQ L"
+     " INNER JOIN DESPES P ON P.PKEMP = L.PKEMP INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+     " INNER JOIN TABEMPRESA Z ON Z.EMPRESA = D.EMPRESA"
+     " INNER JOIN ORGAO_PRESTACAO O ON O.CODIGO_ORG = Z.CODIGO_ORG"
+     " INNER JOIN DESFOR C ON C.CODIF = P.CODIF"
+     " WHERE {CLASSE} AND (L.DATAE BETWEEN {INI} AND {FIM}) AND (D.EXTRA = 'N') AND (L.VADEM > 0)"},
+    {A::Liq,
+     "SELECT COALESCE(SUM(L.VADEM), 0) AS VALOR_LIQUIDADO FROM VIEWLIQ L"
+     " INNER JOIN DESPES P ON P.PKEMP = L.PKEMP INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+     " WHERE {CLASSE} AND (L.DATAE <= {FIM}) AND (L.VADEM > 0)"},
+    {A::EstornoLiqMes,
+     "SELECT COALESCE(SUM(L.VADEM), 0) * -1 AS VALOR_ESTORNO_LIQ_MES FROM VIEWLIQ L"
+     " INNER JOIN DESPES P ON P.PKEMP = L.PKEMP INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+     " WHERE {CLASSE} AND (L.DATAE BETWEEN {INI} AND {FIM}) AND (L.VADEM < 0)"},
+    {A::EstornoLiq,
+     "SELECT COALESCE(SUM(L.VADEM), 0) * -1 AS VALOR_ESTORNO_LIQ FROM VIEWLIQ L"
+     " INNER JOIN DESPES P ON P.PKEMP = L.PKEMP INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+     " WHERE {CLASSE} AND (L.DATAE <= {FIM}) AND (L.VADEM < 0)"},
+    {A::PagoMes,
+     "SELECT COALESCE(SUM(L.VADEM), 0) AS VALOR_PAGO_MES FROM DESSUB L"
+     " INNER JOIN DESPES P ON P.PKEMP = L.PKEMP INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+     " WHERE {CLASSE} AND (L.DTPAG BETWEEN {INI} AND {FIM}) AND (L.VADEM > 0)"},
+    {A::Pago,
+     "SELECT COALESCE(SUM(L.VADEM), 0) AS VALOR_PAGO FROM DESSUB L"
+     " INNER JOIN DESPES P ON P.PKEMP = L.PKEMP INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+     " WHERE {CLASSE} AND (L.DTPAG <= {FIM}) AND (L.VADEM > 0)"},
+    {A::EstornoPagMes,
+     "SELECT COALESCE(SUM(L.VADEM), 0) * -1 AS VALOR_ESTORNO_PAGO_MES FROM DESSUB L"
+     " INNER JOIN DESPES P ON P.PKEMP = L.PKEMP INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+     " WHERE {CLASSE} AND (L.DTPAG BETWEEN {INI} AND {FIM}) AND (L.VADEM < 0)"},
+    {A::EstornoPag,
+     "SELECT COALESCE(SUM(L.VADEM), 0) * -1 AS VALOR_ESTORNO_PAGO FROM DESSUB L"
+     " INNER JOIN DESPES P ON P.PKEMP = L.PKEMP INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+     " WHERE {CLASSE} AND (L.DTPAG <= {FIM}) AND (L.VADEM < 0)"},
+};
+
+double singleValue(const QSqlDatabase& db, const QString& sql, const QVariantList& binds) {
+    QSqlQuery q = TBalanceteDespesa::open(db, sql, binds);
+    if (!q.next())
+        throw ExportError(QStringLiteral("No row from: ") + sql);
+    return q.value(0).toDouble();
+}
+
+QString keyText(const ExpenseBalanceRow& r) {
+    return QStringList{r.codigoOrg, QString::number(r.empresa), r.funcao, r.subfuncao, r.programa,
+                       r.projtip + r.projativ, r.acao, r.catec, r.referencia, r.tipo}
+        .join(QLatin1Char('/'));
+}
+
+} // namespace
+
+void geraQuadroPorClassificacao(const QSqlDatabase& db, const ExpenseBalanceInputs& inputs,
+                                ExpenseBalanceTable& table, ExportObserver& observer,
+                                int stride) {
+    observer.waitShown(TBalanceteDespesa::waitText());
+    try {
+        table.clear();
+        std::vector<ExpenseClassification> classes = TBalanceteDespesa::classifications(db, inputs);
+        const int count = int(classes.size());
+        for (int i = 0; i < count; i += stride) {
+            ExpenseClassification& c = classes[size_t(i)];
+            for (const SubQuery& s : kSubQueries) {
+                const QString sql = QString::fromLatin1(s.sql)
+                                        .replace(QStringLiteral("{CLASSE}"), kClasse)
+                                        .replace(QStringLiteral("{INI}"), inputs.dtIni)
+                                        .replace(QStringLiteral("{FIM}"), inputs.dtFim);
+                c.row[s.target] = singleValue(db, sql, c.key);
+            }
+            c.row.computeBalances();
+            table.append(std::move(c.row));
+            observer.waitProgress(i + 1, count);
+        }
+        table.sortByOrganAndEntity();
+    } catch (...) {
+        observer.waitClosed();
+        throw;
+    }
+    observer.waitClosed();
+}
+
+QStringList tableDifferences(const ExpenseBalanceTable& built,
+                             const ExpenseBalanceTable& reference, int limit) {
+    QStringList out;
+    const bool whole = built.count() == reference.count();
+    QMultiHash<QString, size_t> byKey;
+    if (!whole)
+        for (size_t i = 0; i < size_t(built.count()); ++i)
+            byKey.insert(keyText(built.rows()[i]), i);
+    for (size_t i = 0; i < size_t(reference.count()) && out.size() < limit; ++i) {
+        const ExpenseBalanceRow& y = reference.rows()[i];
+        const QString key = keyText(y);
+        const auto found = byKey.constFind(key);
+        if (!whole && found == byKey.constEnd()) {
+            out << QStringLiteral("row %1 (%2) not built").arg(i).arg(key);
+            continue;
+        }
+        const ExpenseBalanceRow& x = built.rows()[whole ? i : *found];
+        if (keyText(x) != key) {
+            out << QStringLiteral("row %1: %2 against %3").arg(i).arg(keyText(x), key);
+            continue;
+        }
+        for (size_t k = 0; k < x.amounts.size(); ++k)
+            if (x.amounts[k] != y.amounts[k])
+                out << QStringLiteral("row %1 (%2) %3: %4 against %5")
+                           .arg(i)
+                           .arg(key, QLatin1String(balanceAmountColumns()[k]))
+                           .arg(x.amounts[k], 0, 'g', 17)
+                           .arg(y.amounts[k], 0, 'g', 17);
+    }
+    return out;
+}
+
+} // namespace kavra::bench

@@ -1,0 +1,37 @@
+#include "HostDatabaseGenerator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+// kavra-bench-database PATH [--scale N]: a large host database for the benchmarks.
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString path;
+    int scale = 1;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--scale") && i + 1 < args.size())
+            scale = args[++i].toInt();
+        else
+            path = args[i];
+    }
+    if (path.isEmpty() || scale < 1) {
+        std::fprintf(stderr, "usage: kavra-bench-database PATH [--scale N]\n");
+        return 64;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    kavra::bench::GeneratedCounts counts;
+    QString error;
+    if (!kavra::bench::generateHostDatabase(path, scale, &counts, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s: scale %d, %d budget fichas, %d budget changes, %d commitments, %d "
+                "liquidations, %d payments, %d revenue entries, built in %.1f s\n",
+                qPrintable(path), scale, counts.budgetFichas, counts.changes, counts.commitments,
+                counts.liquidations, counts.payments, counts.revenueEntries,
+                double(timer.elapsed()) / 1000.0);
+    return 0;
+}

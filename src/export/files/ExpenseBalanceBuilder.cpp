@@ -1,0 +1,262 @@
+#include "export/files/ExpenseBalanceBuilder.h"
+
+#include "export/ExportError.h"
+#include "export/ExportObserver.h"
+#include "export/OrganFilter.h"
+#include "export/RecordHelpers.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace kavra {
+
+namespace {
+
+using A = BalanceAmount;
+
+// One amount of a movement table: the condition a movement must meet (besides
+// "up to the last day"), whether only the month counts, and whether the sum is
+// stored with its sign turned (annulments, reductions and reversals).
+struct Measure {
+    A target;
+    bool month;
+    const char* condition;
+    bool negate;
+};
+
+// A movement table reached from the ficha (alias D) of each movement.
+struct MovementSource {
+    const char* from;
+    const char* date;
+    const char* value;
+    std::vector<Measure> measures;
+};
+
+const QString kKeyColumns =
+    QStringLiteral("D.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.ACAO, D.CATEC");
+constexpr int kKeyCount = 7;
+
+// The month liquidations also join the entity, its organ and the supplier. For
+// a classification of the main query the entity and organ always exist, so only
+// the supplier and the budget flag decide; a liquidation whose commitment has
+// no supplier row counts up to date but not in the month.
+const std::vector<MovementSource>& movementSources() {
+    static const std::vector<MovementSource> sources{
+        {"DESALD S INNER JOIN DESDIS D ON D.FICHA = S.FICHA", "S.DTLAN", "S.VALOR",
+         {{A::SuplementadoMes, true, "S.VALOR > 0 AND S.IE <> 8 AND S.IE <> 9", false},
+          {A::Suplementado, false, "S.VALOR > 0 AND S.IE <> 8 AND S.IE <> 9", false},
+          {A::AnulacaoDotacMes, true, "S.VALOR < 0 AND S.IE <> 8 AND S.IE <> 9", true},
+          {A::AnulacaoDotac, false, "S.VALOR < 0 AND S.IE <> 8 AND S.IE <> 9", true},
+          {A::SubtraidoMes, true, "S.VALOR < 0 AND (S.IE = 8 OR S.IE = 9)", true},
+          {A::Subtraido, false, "S.VALOR < 0 AND (S.IE = 8 OR S.IE = 9)", true},
+          {A::AcrescimoMes, true, "S.VALOR > 0 AND (S.IE = 8 OR S.IE = 9)", false},
+          {A::Acrescimo, false, "S.VALOR > 0 AND (S.IE = 8 OR S.IE = 9)", false}}},
+        {"DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA", "E.DATAE", "E.VADEM",
+         {{A::EmpenhoMes, true, "E.VADEM > 0", false},
+          {A::Empenho, false, "E.VADEM > 0", false},
+          {A::AnulacaoEmpMes, true, "E.VADEM < 0", true},
+          {A::AnulacaoEmp, false, "E.VADEM < 0", true}}},
+        {"VIEWLIQ L INNER JOIN DESPES P ON P.PKEMP = L.PKEMP"
+         " INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+         " LEFT JOIN DESFOR C ON C.CODIF = P.CODIF",
+         "L.DATAE", "L.VADEM",
+         {{A::LiqMes, true, "D.EXTRA = 'N' AND C.CODIF IS NOT NULL AND L.VADEM > 0", false},
+          {A::Liq, false, "L.VADEM > 0", false},
+          {A::EstornoLiqMes, true, "L.VADEM < 0", true},
+          {A::EstornoLiq, false, "L.VADEM < 0", true}}},
+        {"DESSUB L INNER JOIN DESPES P ON P.PKEMP = L.PKEMP"
+         " INNER JOIN DESDIS D ON D.FICHA = P.FICHA",
+         "L.DTPAG", "L.VADEM",
+         {{A::PagoMes, true, "L.VADEM > 0", false},
+          {A::Pago, false, "L.VADEM > 0", false},
+          {A::EstornoPagMes, true, "L.VADEM < 0", true},
+          {A::EstornoPag, false, "L.VADEM < 0", true}}},
+    };
+    return sources;
+}
+
+// One pass over a movement table: every amount of every classification, by
+// conditional sums grouped on the classification of the movement's ficha.
+QString groupedStatement(const MovementSource& source, const ExpenseBalanceInputs& in) {
+    QString sql = QStringLiteral("SELECT ") + kKeyColumns;
+    const QString date = QLatin1String(source.date);
+    const QString value = QLatin1String(source.value);
+    for (const Measure& m : source.measures) {
+        sql += QStringLiteral(", SUM(IIF(");
+        if (m.month)
+            sql += date + QStringLiteral(" >= ") + in.dtIni + QStringLiteral(" AND ");
+        sql += QLatin1String(m.condition) + QStringLiteral(", ") + value + QStringLiteral(", 0))");
+    }
+    return sql + QStringLiteral(" FROM ") + QLatin1String(source.from) + QStringLiteral(" WHERE ") +
+           date + QStringLiteral(" <= ") + in.dtFim + QStringLiteral(" GROUP BY ") + kKeyColumns;
+}
+
+// The text the database compares: trailing blanks do not count, NULL stays apart
+// from every text.
+QString matchKey(const QVariantList& values) {
+    QString key;
+    for (const QVariant& v : values) {
+        if (v.isNull()) {
+            key += QStringLiteral("\x01|");
+            continue;
+        }
+        QString text = v.toString();
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+            --end;
+        text.truncate(end);
+        key += QString::number(text.size()) + QLatin1Char(':') + text + QLatin1Char('|');
+    }
+    return key;
+}
+
+QVariantList keyOf(const QSqlQuery& q, int first) {
+    QVariantList key;
+    for (int i = 0; i < kKeyCount; ++i)
+        key << q.value(first + i);
+    return key;
+}
+
+// The wait window goes away however the builder ends.
+struct WaitShown {
+    explicit WaitShown(ExportObserver& o) : observer(o) {
+        observer.waitShown(TBalanceteDespesa::waitText());
+    }
+    ~WaitShown() { observer.waitClosed(); }
+    ExportObserver& observer;
+};
+
+} // namespace
+
+const std::array<const char*, kBalanceAmountCount>& balanceAmountColumns() {
+    static const std::array<const char*, kBalanceAmountCount> names{
+        "VLRORCAMENTO",       "VLRSUPLEMENTADO_MES", "VLRSUPLEMENTADO",   "VLRANULACAODOTAC_MES",
+        "VLRANULACAODOTAC",   "VLRSUBTRAIDO_MES",    "VLRSUBTRAIDO",      "VLRACRESCIMO_MES",
+        "VLRACRESCIMO",       "VLRSALDODOTAC",       "VLREMPENHO_MES",    "VLREMPENHO",
+        "VLRANULACAOEMP_MES", "VLRANULACAOEMP",      "VLREMPPAGAR",       "VLRLIQ_MES",
+        "VLRLIQ",             "VLRESTORNOLIQ_MES",   "VLRESTORNOLIQ",     "VLRPAGO_MES",
+        "VLRPAGO",            "VLRESTORNOPAG_MES",   "VLRESTORNOPAG"};
+    return names;
+}
+
+void ExpenseBalanceRow::computeBalances() {
+    const ExpenseBalanceRow& r = *this;
+    (*this)[A::SaldoDotac] = ArredondaValor(r[A::Orcamento] + r[A::Suplementado] +
+                                                r[A::Acrescimo] - r[A::AnulacaoDotac] -
+                                                r[A::Subtraido],
+                                            2);
+    (*this)[A::EmpPagar] = ArredondaValor(
+        (r[A::Empenho] - r[A::AnulacaoEmp]) - (r[A::Pago] - r[A::EstornoPag]), 2);
+}
+
+void ExpenseBalanceTable::sortByOrganAndEntity() {
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [](const ExpenseBalanceRow& a, const ExpenseBalanceRow& b) {
+                         const int byOrgan = QString::compare(a.codigoOrg, b.codigoOrg);
+                         return byOrgan != 0 ? byOrgan < 0 : a.empresa < b.empresa;
+                     });
+}
+
+QSqlQuery TBalanceteDespesa::open(const QSqlDatabase& db, const QString& sql,
+                                  const QVariantList& binds) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw ExportError(q.lastError().text());
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw ExportError(q.lastError().text());
+    return q;
+}
+
+const QString& TBalanceteDespesa::waitText() {
+    static const QString text = QStringLiteral("Aguarde...");
+    return text;
+}
+
+QString TBalanceteDespesa::referencia(const QString& dtIni) {
+    return dtIni.mid(7, 4) + dtIni.mid(4, 2);
+}
+
+QString TBalanceteDespesa::mainQuery() {
+    return QStringLiteral("SELECT     E.CODIGO_ORG,     E.EMPRESA,     D.FUNCAO,     D.SUBFUNCAO,"
+                          "     D.PROGRAMA,     D.PROJATIV,     D.ACAO,     D.CATEC,"
+                          " SUM(D.DOTAC) AS \"DOTAC\" FROM DESDIS D"
+                          " INNER JOIN TABCATEC T ON T.CATEC = D.CATEC") +
+           OrganFilter::joins(QStringLiteral("D.EMPRESA")) +
+           QStringLiteral(" INNER JOIN TABPROJATIV P ON P.PROJATIV = D.PROJATIV"
+                          " WHERE (D.EXTRA = 'N') AND (") +
+           OrganFilter::condition() +
+           QStringLiteral(") GROUP BY E.CODIGO_ORG, E.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA,"
+                          " D.PROJATIV, D.ACAO, D.CATEC");
+}
+
+std::vector<ExpenseClassification> TBalanceteDespesa::classifications(
+    const QSqlDatabase& db, const ExpenseBalanceInputs& inputs) {
+    std::vector<ExpenseClassification> out;
+    QSqlQuery q = open(db, mainQuery(), {inputs.municipio});
+    const QString ref = referencia(inputs.dtIni);
+    while (q.next()) {
+        ExpenseClassification c;
+        ExpenseBalanceRow& r = c.row;
+        r.codigoOrg = q.value(0).toString();
+        r.empresa = q.value(1).toInt();
+        r.funcao = q.value(2).toString();
+        r.subfuncao = q.value(3).toString();
+        r.programa = q.value(4).toString();
+        const QString projativ = q.value(5).toString();
+        r.projtip = projativ.left(1);
+        r.projativ = projativ.mid(1, 3);
+        r.acao = q.value(6).toString();
+        r.catec = q.value(7).toString();
+        r.referencia = ref;
+        r[A::Orcamento] = q.value(8).toDouble();
+        c.key = keyOf(q, 1);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+void TBalanceteDespesa::GeraQuadro(const QSqlDatabase& db, const ExpenseBalanceInputs& inputs,
+                                   ExpenseBalanceTable& table, ExportObserver& observer) {
+    const WaitShown wait(observer);
+    table.clear();
+    const auto& sources = movementSources();
+    const int steps = int(sources.size()) + 1;
+    std::vector<ExpenseClassification> classes = classifications(db, inputs);
+    observer.waitProgress(1, steps);
+
+    QHash<QString, std::vector<size_t>> byKey;
+    for (size_t i = 0; i < classes.size(); ++i)
+        byKey[matchKey(classes[i].key)].push_back(i);
+
+    int step = 1;
+    for (const MovementSource& source : sources) {
+        QSqlQuery q = open(db, groupedStatement(source, inputs), {});
+        while (q.next()) {
+            const auto it = byKey.constFind(matchKey(keyOf(q, 0)));
+            if (it == byKey.constEnd())
+                continue;
+            for (size_t m = 0; m < source.measures.size(); ++m) {
+                const Measure& measure = source.measures[m];
+                const double sum = q.value(kKeyCount + int(m)).toDouble();
+                // 0 - x rather than -x: no movement stays 0, never -0.
+                const double value = measure.negate ? 0.0 - sum : sum;
+                for (size_t i : *it)
+                    classes[i].row[measure.target] = value;
+            }
+        }
+        observer.waitProgress(++step, steps);
+    }
+
+    for (ExpenseClassification& c : classes) {
+        c.row.computeBalances();
+        table.append(std::move(c.row));
+    }
+    table.sortByOrganAndEntity();
+}
+
+} // namespace kavra

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <array>
+#include <vector>
+
+class QSqlQuery;
+
+namespace kavra {
+
+class ExportObserver;
+
+// The 23 amounts of an expense balance row, in the order the BD record writes them.
+enum class BalanceAmount {
+    Orcamento,
+    SuplementadoMes,
+    Suplementado,
+    AnulacaoDotacMes,
+    AnulacaoDotac,
+    SubtraidoMes,
+    Subtraido,
+    AcrescimoMes,
+    Acrescimo,
+    SaldoDotac,
+    EmpenhoMes,
+    Empenho,
+    AnulacaoEmpMes,
+    AnulacaoEmp,
+    EmpPagar,
+    LiqMes,
+    Liq,
+    EstornoLiqMes,
+    EstornoLiq,
+    PagoMes,
+    Pago,
+    EstornoPagMes,
+    EstornoPag,
+};
+inline constexpr int kBalanceAmountCount = 23;
+
+// Column names of the amounts, as the result table calls them.
+const std::array<const char*, kBalanceAmountCount>& balanceAmountColumns();
+
+// One row of the expense balance: organ, entity and complete classification,
+// with the appropriation and the movements of the month and up to its end.
+struct ExpenseBalanceRow {
+    QString codigoOrg;
+    int empresa = 0;
+    QString funcao, subfuncao, programa, projtip, projativ, acao, catec;
+    QString referencia;
+    QString tipo = QStringLiteral("C");
+    std::array<double, kBalanceAmountCount> amounts{};
+
+    double& operator[](BalanceAmount a) { return amounts[size_t(a)]; }
+    double operator[](BalanceAmount a) const { return amounts[size_t(a)]; }
+    // The appropriation balance and the amount still to be paid, from the other amounts.
+    void computeBalances();
+};
+
+// The builder's result table, kept by its owner from one run to the next.
+class ExpenseBalanceTable {
+public:
+    const std::vector<ExpenseBalanceRow>& rows() const { return m_rows; }
+    bool isEmpty() const { return m_rows.empty(); }
+    int count() const { return int(m_rows.size()); }
+    void clear() { m_rows.clear(); }
+    void append(ExpenseBalanceRow row) { m_rows.push_back(std::move(row)); }
+    // By organ, then entity as a number; the order within one entity is kept.
+    void sortByOrganAndEntity();
+
+private:
+    std::vector<ExpenseBalanceRow> m_rows;
+};
+
+// What the builder needs from the run: the reference dates ('DD.MM.YYYY' with
+// the apostrophes, made by the program) and the municipality, bound as a number.
+struct ExpenseBalanceInputs {
+    QString dtIni;
+    QString dtFim;
+    qint64 municipio = 0;
+};
+
+// A classification of the main query: the row it starts and the values its
+// movements are matched on (entity and the six classification columns, NULL kept).
+struct ExpenseClassification {
+    ExpenseBalanceRow row;
+    QVariantList key;
+};
+
+// Builds the budget expense balance of the reference month.
+class TBalanceteDespesa {
+public:
+    // Fills `table` (emptied first), sorted by organ and entity. The observer
+    // shows the wait window while it works.
+    static void GeraQuadro(const QSqlDatabase& db, const ExpenseBalanceInputs& inputs,
+                           ExpenseBalanceTable& table, ExportObserver& observer);
+
+    // The main query: one row per organ, entity and classification with its
+    // appropriation; one "?" for the municipality.
+    static QString mainQuery();
+    static std::vector<ExpenseClassification> classifications(const QSqlDatabase& db,
+                                                              const ExpenseBalanceInputs& inputs);
+    // A forward-only statement, prepared, bound and run; ExportError when it fails.
+    static QSqlQuery open(const QSqlDatabase& db, const QString& sql, const QVariantList& binds);
+    // The reference month YYYYMM of the first-day literal.
+    static QString referencia(const QString& dtIni);
+    static const QString& waitText();
+};
+
+} // namespace kavra
