@@ -2,9 +2,11 @@
 
 #include "export/ExportError.h"
 #include "export/ExportObserver.h"
+#include "export/RecordHelpers.h"
 
 #include <QMultiHash>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace kavra::bench {
 
@@ -151,35 +153,51 @@ void geraQuadroPorClassificacao(const QSqlDatabase& db, const ExpenseBalanceInpu
     observer.waitClosed();
 }
 
-QStringList tableDifferences(const ExpenseBalanceTable& built,
-                             const ExpenseBalanceTable& reference, int limit) {
-    QStringList out;
+TableComparison compareTables(const ExpenseBalanceTable& built,
+                              const ExpenseBalanceTable& reference, int limit) {
+    TableComparison out;
+    auto differ = [&](const QString& line) {
+        if (out.differences.size() < limit)
+            out.differences << line;
+    };
     const bool whole = built.count() == reference.count();
     QMultiHash<QString, size_t> byKey;
     if (!whole)
         for (size_t i = 0; i < size_t(built.count()); ++i)
             byKey.insert(keyText(built.rows()[i]), i);
-    for (size_t i = 0; i < size_t(reference.count()) && out.size() < limit; ++i) {
+    for (size_t i = 0; i < size_t(reference.count()); ++i) {
         const ExpenseBalanceRow& y = reference.rows()[i];
         const QString key = keyText(y);
         const auto found = byKey.constFind(key);
         if (!whole && found == byKey.constEnd()) {
-            out << QStringLiteral("row %1 (%2) not built").arg(i).arg(key);
+            differ(QStringLiteral("row %1 (%2) not built").arg(i).arg(key));
             continue;
         }
         const ExpenseBalanceRow& x = built.rows()[whole ? i : *found];
         if (keyText(x) != key) {
-            out << QStringLiteral("row %1: %2 against %3").arg(i).arg(keyText(x), key);
+            differ(QStringLiteral("row %1: %2 against %3").arg(i).arg(keyText(x), key));
             continue;
         }
-        for (size_t k = 0; k < x.amounts.size(); ++k)
-            if (x.amounts[k] != y.amounts[k])
-                out << QStringLiteral("row %1 (%2) %3: %4 against %5")
+        for (size_t k = 0; k < x.amounts.size(); ++k) {
+            const double a = x.amounts[k], b = y.amounts[k];
+            ++out.amounts;
+            if (a == b) {
+                ++out.bitIdentical;
+                continue;
+            }
+            out.largestGap = std::max(out.largestGap, std::abs(a - b));
+            if (FormataValor(2, a) != FormataValor(2, b))
+                differ(QStringLiteral("row %1 (%2) %3: %4 against %5")
                            .arg(i)
                            .arg(key, QLatin1String(balanceAmountColumns()[k]))
-                           .arg(x.amounts[k], 0, 'g', 17)
-                           .arg(y.amounts[k], 0, 'g', 17);
+                           .arg(a, 0, 'g', 17)
+                           .arg(b, 0, 'g', 17));
+        }
     }
+    if (!whole && reference.count() > built.count())
+        differ(QStringLiteral("rows: %1 built, %2 in the reference")
+                   .arg(built.count())
+                   .arg(reference.count()));
     return out;
 }
 

@@ -13,10 +13,19 @@ void geraQuadroPorClassificacao(const QSqlDatabase& db, const ExpenseBalanceInpu
                                 ExpenseBalanceTable& table, ExportObserver& observer,
                                 int stride = 1);
 
-// Where `reference` differs from `built`, as readable lines (at most `limit`):
-// row by row when both hold the same number of rows, otherwise each reference
-// row against the built row of the same classification.
-QStringList tableDifferences(const ExpenseBalanceTable& built,
-                             const ExpenseBalanceTable& reference, int limit = 10);
+// How two tables compare: row by row when both hold the same number of rows,
+// otherwise each reference row against the built row of the same classification.
+// An amount is the same when it is written the same (two decimals); the two
+// methods add a classification's movements in different orders, so the last
+// binary digits of a sum may differ, and that is counted apart.
+struct TableComparison {
+    QStringList differences; // at most `limit` readable lines
+    int amounts = 0;
+    int bitIdentical = 0;
+    double largestGap = 0;
+    bool equal() const { return differences.isEmpty(); }
+};
+TableComparison compareTables(const ExpenseBalanceTable& built,
+                              const ExpenseBalanceTable& reference, int limit = 10);
 
 } // namespace kavra::bench

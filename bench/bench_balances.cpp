@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    int scale = 1, month = 12, repeat = 3, stride = 10;
+    int scale = 1, month = 3, repeat = 3, stride = 1;
     QString path, only;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -177,15 +177,17 @@ int main(int argc, char* argv[]) {
                         stride > 1 ? "estimated " : "", baselineTime);
         }
         if (only.isEmpty()) {
-            const QStringList differences = bench::tableDifferences(built, reference);
-            if (!differences.isEmpty()) {
+            const bench::TableComparison same = bench::compareTables(built, reference);
+            if (!same.equal()) {
                 std::printf("TABLES DIFFER:\n  %s\n",
-                            qPrintable(differences.join(QStringLiteral("\n  "))));
+                            qPrintable(same.differences.join(QStringLiteral("\n  "))));
                 return 1;
             }
             std::printf("tables equal: the %d rows the per-classification method computed have "
-                        "the builder's keys and amounts, bit for bit\n",
-                        reference.count());
+                        "the builder's keys%s and amounts as written (%d of %d amounts "
+                        "bit-identical, largest gap %.3g)\n",
+                        reference.count(), stride == 1 ? ", order" : "", same.bitIdentical,
+                        same.amounts, same.largestGap);
             std::printf("ratio per-classification / builder: %.0f%s\n",
                         baselineTime / builderTimes[builderTimes.size() / 2],
                         stride > 1 ? " (estimated from the sample)" : "");

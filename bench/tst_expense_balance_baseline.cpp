@@ -43,8 +43,10 @@ void TestExpenseBalanceBaseline::builderEqualsPerClassificationMethod() {
         return r[BalanceAmount::EmpenhoMes] > 0 && r[BalanceAmount::PagoMes] > 0;
     });
     QVERIFY(moved);
-    const QStringList differences = bench::tableDifferences(built, reference);
-    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+    const bench::TableComparison same = bench::compareTables(built, reference);
+    QVERIFY2(same.equal(), qPrintable(same.differences.join(QLatin1Char('\n'))));
+    QCOMPARE(same.amounts, built.count() * kBalanceAmountCount);
+    QVERIFY(same.largestGap < 1e-6);
 }
 
 QTEST_GUILESS_MAIN(TestExpenseBalanceBaseline)
