@@ -2,6 +2,7 @@
 
 #include "export/ExportError.h"
 #include "export/ExportObserver.h"
+#include "export/Query.h"
 #include "export/RecordHelpers.h"
 
 #include <QMultiHash>
@@ -110,7 +111,7 @@ const SubQuery kSubQueries[] = {
 };
 
 double singleValue(const QSqlDatabase& db, const QString& sql, const QVariantList& binds) {
-    QSqlQuery q = TBalanceteDespesa::open(db, sql, binds);
+    QSqlQuery q = runStatement(db, sql, binds);
     if (!q.next())
         throw ExportError(QStringLiteral("No row from: ") + sql);
     return q.value(0).toDouble();

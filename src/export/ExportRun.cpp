@@ -3,6 +3,7 @@
 #include "export/ExportError.h"
 #include "export/ExportParams.h"
 #include "export/FileCatalogue.h"
+#include "export/Query.h"
 #include "export/RecordHelpers.h"
 #include "export/TextFile.h"
 
@@ -23,18 +24,6 @@ bool isDigits(const QString& text) {
            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QSqlQuery execute(const QSqlDatabase& db, const QString& sql, const QVariantList& binds,
-                  bool forwardOnly) {
-    QSqlQuery q(db);
-    q.setForwardOnly(forwardOnly);
-    if (!q.prepare(sql))
-        throw ExportError(q.lastError().text());
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw ExportError(q.lastError().text());
-    return q;
-}
 } // namespace
 
 void FileWriter::write(const Record& record) {
@@ -144,7 +133,7 @@ void ExportRun::writeFile(const FileSpec& spec) {
             if (spec.skipQuery)
                 return 0;
             // The rows are counted before writing so the file's bar has its maximum.
-            q.emplace(execute(m_db, spec.sql, spec.binds, false));
+            q.emplace(runStatement(m_db, spec.sql, spec.binds, false));
             if (!q->last()) {
                 if (q->lastError().isValid())
                     throw ExportError(q->lastError().text());
@@ -203,7 +192,7 @@ void ExportRun::listFile(const QString& code, const QString& extension, const QS
 }
 
 bool ExportRun::preconditionFound(const QString& sql) {
-    QSqlQuery q = execute(m_db, sql, {}, true);
+    QSqlQuery q = runStatement(m_db, sql);
     return q.next();
 }
 

@@ -2,7 +2,7 @@
 #include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
 #include "export/files/ExpenseBalanceBuilder.h"
-#include "export/files/RegistryRecord.h"
+#include "export/files/GroupRecord.h"
 
 namespace kavra {
 

@@ -1,7 +1,7 @@
 #include "export/ExportRun.h"
 #include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
-#include "export/files/RegistryRecord.h"
+#include "export/files/GroupRecord.h"
 
 namespace kavra {
 

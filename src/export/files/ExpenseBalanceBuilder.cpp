@@ -3,6 +3,7 @@
 #include "export/ExportError.h"
 #include "export/ExportObserver.h"
 #include "export/OrganFilter.h"
+#include "export/Query.h"
 #include "export/RecordHelpers.h"
 
 #include <QHash>
@@ -159,19 +160,6 @@ void ExpenseBalanceTable::sortByOrganAndEntity() {
                      });
 }
 
-QSqlQuery TBalanceteDespesa::open(const QSqlDatabase& db, const QString& sql,
-                                  const QVariantList& binds) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw ExportError(q.lastError().text());
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw ExportError(q.lastError().text());
-    return q;
-}
-
 const QString& TBalanceteDespesa::waitText() {
     static const QString text = QStringLiteral("Aguarde...");
     return text;
@@ -197,7 +185,7 @@ QString TBalanceteDespesa::mainQuery() {
 std::vector<ExpenseClassification> TBalanceteDespesa::classifications(
     const QSqlDatabase& db, const ExpenseBalanceInputs& inputs) {
     std::vector<ExpenseClassification> out;
-    QSqlQuery q = open(db, mainQuery(), {inputs.municipio});
+    QSqlQuery q = runStatement(db, mainQuery(), {inputs.municipio});
     const QString ref = referencia(inputs.dtIni);
     while (q.next()) {
         ExpenseClassification c;
@@ -235,7 +223,7 @@ void TBalanceteDespesa::GeraQuadro(const QSqlDatabase& db, const ExpenseBalanceI
 
     int step = 1;
     for (const MovementSource& source : sources) {
-        QSqlQuery q = open(db, groupedStatement(source, inputs), {});
+        QSqlQuery q = runStatement(db, groupedStatement(source, inputs), {});
         while (q.next()) {
             const auto it = byKey.constFind(matchKey(keyOf(q, 0)));
             if (it == byKey.constEnd())

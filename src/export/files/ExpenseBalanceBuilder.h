@@ -102,8 +102,6 @@ public:
     static QString mainQuery();
     static std::vector<ExpenseClassification> classifications(const QSqlDatabase& db,
                                                               const ExpenseBalanceInputs& inputs);
-    // A forward-only statement, prepared, bound and run; ExportError when it fails.
-    static QSqlQuery open(const QSqlDatabase& db, const QString& sql, const QVariantList& binds);
     // The reference month YYYYMM of the first-day literal.
     static QString referencia(const QString& dtIni);
     static const QString& waitText();

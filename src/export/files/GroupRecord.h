@@ -4,7 +4,7 @@
 
 namespace kavra {
 
-// The three fields that open every registry and budget record: record type,
+// The three fields that open the records of every group: record type,
 // municipality and budget reference (the year followed by "00").
 inline Record registryHead(const ExportRun& run, const QString& type) {
     return Record()
