@@ -112,7 +112,7 @@ const SubQuery kSubQueries[] = {
 
 double singleValue(const QSqlDatabase& db, const QString& sql, const QVariantList& binds) {
     QSqlQuery q = runStatement(db, sql, binds);
-    if (!q.next())
+    if (!fetchNext(q))
         throw ExportError(QStringLiteral("No row from: ") + sql);
     return q.value(0).toDouble();
 }

@@ -19,24 +19,46 @@ void TerminalObserver::clearProgress() {
     }
 }
 
+void TerminalObserver::flushOut() {
+    m_out.flush();
+    if (m_out.status() == QTextStream::Ok)
+        return;
+    m_outBroken = true;
+    clearProgress();
+    m_err << "kavra-export: aviso: não foi possível escrever na saída padrão; a geração dos "
+             "arquivos continua.\n";
+    m_err.flush();
+}
+
+void TerminalObserver::printLine(const QString& text) {
+    if (m_outBroken)
+        return;
+    clearProgress();
+    m_out << text << '\n';
+    flushOut();
+}
+
 void TerminalObserver::show(const UserMessage& message) {
     clearProgress();
-    QTextStream& s = message.icon == MessageIcon::Error ? m_err : m_out;
-    s << '[' << message.caption << "] " << QString(message.text).replace(QLatin1Char('\n'), QLatin1Char(' '))
-      << '\n';
-    s.flush();
+    const QString line = QLatin1Char('[') + message.caption + QStringLiteral("] ") +
+                         QString(message.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (message.icon == MessageIcon::Error || m_outBroken) {
+        m_err << line << '\n';
+        m_err.flush();
+    } else {
+        printLine(line);
+    }
 }
 
 void TerminalObserver::fileReported(const StatusLine& line) {
     if (line.status == 2)
         return;
-    clearProgress();
-    m_out << line.name << '\t' << line.description << '\t' << FileStatus::caption(line.status);
+    QString text = line.name + QLatin1Char('\t') + line.description + QLatin1Char('\t') +
+                   FileStatus::caption(line.status);
     if (!line.path.isEmpty())
-        m_out << '\t' << line.lines << " linhas\t" << line.date << '\t' << line.size << '\t'
-              << line.path;
-    m_out << '\n';
-    m_out.flush();
+        text += QLatin1Char('\t') + line.lines + QStringLiteral(" linhas\t") + line.date +
+                QLatin1Char('\t') + line.size + QLatin1Char('\t') + line.path;
+    printLine(text);
 }
 
 void TerminalObserver::progressChanged(const RunProgress& p) {

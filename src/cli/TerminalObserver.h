@@ -16,8 +16,15 @@ public:
     void fileReported(const StatusLine& line) override;
     void progressChanged(const RunProgress& progress) override;
 
+    // Standard output for the closing lines: written while it still works.
+    void printLine(const QString& text);
+
 private:
     void clearProgress();
+    // Flushes standard output; a closed one (a pipe whose reader ended) is
+    // reported once on standard error and then left alone: the run goes on.
+    void flushOut();
+    bool m_outBroken = false;
     QTextStream m_out;
     QTextStream m_err;
     bool m_tty = false;

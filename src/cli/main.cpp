@@ -1,4 +1,5 @@
 #include "cli/CliOptions.h"
+#include "cli/ProcessSignals.h"
 #include "cli/TerminalObserver.h"
 
 #include "data/Connection.h"
@@ -9,29 +10,22 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
-#include <csignal>
 #include <memory>
 
 using namespace kavra;
 
 namespace {
-ExportRun* g_run = nullptr;
-
-// The first Ctrl-C cancels after the current file; a second one ends at once.
-extern "C" void onInterrupt(int) {
-    if (g_run)
-        g_run->requestCancel();
-    std::signal(SIGINT, SIG_DFL);
-}
 
 // "EMPRESA - NOME" for an entity typed on the command line.
 QString entityLabel(const QString& empresa) {
     QSqlQuery q(Connection::database());
     q.prepare(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = ?"));
     q.addBindValue(empresa.trimmed());
-    if (q.exec() && q.next())
+    // A label only: an entity that cannot be read leaves it empty.
+    if (q.exec() && q.next() && !q.lastError().isValid())
         return q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString().trimmed();
     return {};
 }
@@ -79,31 +73,32 @@ int main(int argc, char* argv[]) {
         return cli::ExitUsage;
     }
 
+    cli::ignoreBrokenPipe();
     cli::TerminalObserver observer;
     const ConnectionStart start = Connection::start();
     if (!start.ok()) {
         observer.show(*start.failure);
-        if (!start.engineError.isEmpty())
-            err << start.engineError << '\n';
         return cli::ExitFailure;
     }
     if (options.empresaGiven)
         options.inputs.nomeEmpresa = entityLabel(options.inputs.empresa);
 
     ExportRun run(observer, Connection::database());
-    g_run = &run;
-    std::signal(SIGINT, onInterrupt);
+    cli::handleInterrupt(&run);
     const RunResult result = run.run(options.inputs, VeltSettings::read().ano);
-    std::signal(SIGINT, SIG_DFL);
-    g_run = nullptr;
+    cli::handleInterrupt(nullptr);
 
     const auto& entries = run.errorLog().entries();
-    if (!entries.isEmpty()) {
-        QTextStream out(stdout);
-        out << "\nErros registrados (" << entries.size() << "):\n";
+    if (!entries.isEmpty() && result != RunResult::Refused) {
+        observer.printLine(QStringLiteral("\nErros registrados (%1):").arg(entries.size()));
         for (const auto& e : entries)
-            out << "  " << e.tipo << " | " << e.id << " | " << e.erro << " | " << e.solucao << '\n';
+            observer.printLine(QStringLiteral("  ") + e.tipo + QStringLiteral(" | ") + e.id +
+                               QStringLiteral(" | ") + e.erro + QStringLiteral(" | ") + e.solucao);
     }
+    const QStringList pending = ExportRun::groupsNotWrittenYet(options.inputs);
+    if (result != RunResult::Refused && !pending.isEmpty())
+        observer.printLine(QStringLiteral("\nAtenção: esta versão ainda não gera os arquivos de ") +
+                           pending.join(QStringLiteral("; ")) + QLatin1Char('.'));
     if (!options.errorReport.isEmpty() && result != RunResult::Refused) {
         ErrorReport report(ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano),
                            entries);
@@ -112,7 +107,7 @@ int main(int argc, char* argv[]) {
             err << "kavra-export: " << options.errorReport << ": " << error << '\n';
             return cli::ExitFailure;
         }
-        QTextStream(stdout) << "Relatório de erros: " << options.errorReport << '\n';
+        observer.printLine(QStringLiteral("Relatório de erros: ") + options.errorReport);
     }
     return exitCode(result);
 }

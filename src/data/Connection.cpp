@@ -14,10 +14,34 @@ QString& programYear() {
     return year;
 }
 
-UserMessage databaseNotFound() {
-    return {QStringLiteral("Erro na Base de Dados"),
-            QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
-            MessageIcon::Error};
+// The engine's reason in words a user can act on, followed by its own text.
+QString readableReason(const QString& engineError) {
+    static const struct {
+        const char* engineText;
+        const char* meaning;
+    } known[] = {
+        {"No such file or directory", "o arquivo da base de dados não existe nesta pasta"},
+        {"user name and password", "usuário ou senha recusados (chaves Usuario e Senha do Velt.ini)"},
+        {"Unable to complete network request", "o servidor da base de dados não responde"},
+        {"Failed to establish a connection", "o servidor da base de dados não responde"},
+        {"Device or resource busy", "a base de dados está em uso por outro programa"},
+        {"lock", "a base de dados está em uso por outro programa"},
+        {"Permission denied", "sem permissão para abrir o arquivo da base de dados"},
+        {"not a valid database", "o arquivo não é uma base de dados válida"},
+    };
+    for (const auto& k : known)
+        if (engineError.contains(QLatin1String(k.engineText), Qt::CaseInsensitive))
+            return QString::fromUtf8(k.meaning) + QStringLiteral(" (") + engineError +
+                   QLatin1Char(')');
+    return engineError;
+}
+
+UserMessage databaseNotFound(const QString& engineError) {
+    QString text =
+        QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+    if (!engineError.isEmpty())
+        text += QStringLiteral("\nMotivo: ") + readableReason(engineError);
+    return {QStringLiteral("Erro na Base de Dados"), text, MessageIcon::Error};
 }
 
 QString yearDatabaseName(const QString& year) {
@@ -33,8 +57,11 @@ QSqlDatabase Connection::open(const QString& connectionName, const QString& data
     db.setUserName(settings.usuario);
     db.setPassword(settings.senha);
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
-    if (!db.open() && engineError)
-        *engineError = db.lastError().text();
+    if (!db.open() && engineError) {
+        // The engine's own lines; Qt's generic "Error opening database" adds nothing.
+        const QSqlError e = db.lastError();
+        *engineError = (e.databaseText().isEmpty() ? e.text() : e.databaseText()).simplified();
+    }
     return db;
 }
 
@@ -63,7 +90,7 @@ ConnectionStart Connection::start() {
     programYear() = settings.ano;
     result.year = settings.ano;
     if (!testaBaseDados(yearDatabaseName(settings.ano), QStringLiteral("D"), &result.engineError)) {
-        result.failure = databaseNotFound();
+        result.failure = databaseNotFound(result.engineError);
         return result;
     }
     close();
@@ -71,7 +98,7 @@ ConnectionStart Connection::start() {
                                       yearDatabaseName(settings.ano),
                            settings, &result.engineError);
     if (!db.isOpen())
-        result.failure = databaseNotFound();
+        result.failure = databaseNotFound(result.engineError);
     return result;
 }
 

@@ -1,7 +1,8 @@
 #include "data/IniFile.h"
 
+#include "data/SaveFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -58,7 +59,7 @@ bool IniFile::save(QString* errorText) const {
     std::string text;
     if (d->ini.Save(text) < 0) {
         if (errorText)
-            *errorText = QStringLiteral("Não foi possível gravar o arquivo %1").arg(m_path);
+            *errorText = fileErrorText(QStringLiteral("gravar"), m_path, QStringLiteral("erro ao compor o texto"));
         return false;
     }
     QByteArray bytes = QByteArray::fromStdString(text);
@@ -66,14 +67,7 @@ bool IniFile::save(QString* errorText) const {
         QStringEncoder latin("windows-1252");
         bytes = latin(QString::fromUtf8(bytes));
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (errorText)
-            *errorText = QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                             .arg(m_path, file.errorString());
-        return false;
-    }
-    return true;
+    return saveWholeFile(m_path, bytes, errorText);
 }
 
 } // namespace kavra

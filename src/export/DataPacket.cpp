@@ -1,7 +1,8 @@
 #include "export/DataPacket.h"
 
+#include "data/SaveFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -15,13 +16,9 @@ qsizetype DataPacket::fieldIndex(const QString& name) const {
 }
 
 bool writeDataPacket(const QString& path, const DataPacket& packet, QString* errorText) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    QXmlStreamWriter xml(&file);
+    // Composed in memory, then saved whole: a full disk never leaves half a log.
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(QStringLiteral("DATAPACKET"));
     xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
@@ -49,12 +46,7 @@ bool writeDataPacket(const QString& path, const DataPacket& packet, QString* err
     xml.writeEndElement(); // ROWDATA
     xml.writeEndElement(); // DATAPACKET
     xml.writeEndDocument();
-    if (xml.hasError() || !file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+    return saveWholeFile(path, bytes, errorText);
 }
 
 std::optional<DataPacket> readDataPacket(const QString& path, QString* errorText) {

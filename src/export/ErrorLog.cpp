@@ -35,21 +35,29 @@ bool ErrorLog::ESCREVE_ERRO(int seq, const QString& tipo, const QString& id, con
             return false;
     m_entries.append({seq, QStringLiteral("E"), t, i, erro.left(kErroWidth), solucao});
     m_runError = true;
+    m_unsaved = true;
     return true;
 }
 
 bool ErrorLog::reset(QString* errorText) {
     m_entries.clear();
     m_runError = false;
-    QFile::remove(filePath());
+    m_unsaved = false;
     return save(errorText);
 }
 
-bool ErrorLog::save(QString* errorText) const {
+bool ErrorLog::save(QString* errorText) {
     DataPacket p = emptyPacket();
-    for (const ErrorLogEntry& e : m_entries)
+    for (const ErrorLogEntry& e : std::as_const(m_entries))
         p.rows.append({QString::number(e.seq), e.status, e.tipo, e.id, e.erro, e.solucao});
-    return writeDataPacket(filePath(), p, errorText);
+    if (!writeDataPacket(filePath(), p, errorText))
+        return false;
+    m_unsaved = false;
+    return true;
+}
+
+bool ErrorLog::saveIfChanged(QString* errorText) {
+    return !m_unsaved || save(errorText);
 }
 
 bool ErrorLog::load(const QString& path, QString* errorText) {

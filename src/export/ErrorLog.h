@@ -28,16 +28,23 @@ public:
 
     const QList<ErrorLogEntry>& entries() const { return m_entries; }
     bool runErrorFlag() const { return m_runError; }
+    // First step of every run, refused ones included: a refused run must not
+    // rewrite the previous run's entries as its own.
+    void clearRunErrorFlag() { m_runError = false; }
 
     // Start of a run: empty log, flag cleared, empty file written at once.
     bool reset(QString* errorText = nullptr);
-    bool save(QString* errorText = nullptr) const;
+    bool save(QString* errorText = nullptr);
+    // Saves the entries added since the last save, so a run that is stopped
+    // keeps what it found. True when there was nothing to save.
+    bool saveIfChanged(QString* errorText = nullptr);
     bool load(const QString& path, QString* errorText = nullptr);
     static QString filePath();
 
 private:
     QList<ErrorLogEntry> m_entries;
     bool m_runError = false;
+    bool m_unsaved = false;
 };
 
 } // namespace kavra

@@ -16,9 +16,18 @@ private:
     QString m_text;
 };
 
+// A statement that failed or a row the engine could not deliver; the run names
+// the file it was writing before showing the engine's text.
+class QueryError : public ExportError {
+public:
+    using ExportError::ExportError;
+};
+
 // The run was cancelled and the user has already been told.
 struct RunCancelled {};
 // The run stopped after a message the user has already seen.
 struct RunAborted {};
+// The run was refused before it wrote anything, after a message.
+struct RunRefused {};
 
 } // namespace kavra

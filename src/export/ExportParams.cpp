@@ -2,6 +2,7 @@
 
 #include "data/FolderCodes.h"
 #include "data/IniFile.h"
+#include "data/VeltSettings.h"
 
 #include <QDir>
 
@@ -22,7 +23,20 @@ bool readBool(const IniFile& ini, const char* key, bool fallback) {
 }
 
 bool saveIni(IniFile& ini, QString* errorText) {
-    QDir().mkpath(QFileInfo(ini.path()).absolutePath());
+    // Only a folder the settings name is created: an unset base would put the
+    // data folder under whatever the working directory happens to be.
+    const QString folder = CaminhoBase(QStringLiteral("D"));
+    if (QDir::isRelativePath(folder)) {
+        const VeltSettings settings = VeltSettings::read();
+        if (errorText)
+            *errorText = QStringLiteral("A pasta de dados do exercício não está definida: informe "
+                                        "a chave %1 da seção VELT do arquivo %2.")
+                             .arg(settings.servidor.isEmpty() ? QStringLiteral("Caminho_Base_Dados")
+                                                              : QStringLiteral("Diretorio_Servidor"),
+                                  QDir::toNativeSeparators(VeltSettings::filePath()));
+        return false;
+    }
+    QDir().mkpath(folder);
     return ini.save(errorText);
 }
 } // namespace

@@ -1,13 +1,16 @@
 #include "export/ExportRun.h"
 
+#include "data/SaveFile.h"
 #include "export/ExportError.h"
 #include "export/ExportParams.h"
 #include "export/FileCatalogue.h"
+#include "export/FolderLock.h"
 #include "export/Query.h"
 #include "export/RecordHelpers.h"
 #include "export/TextFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <optional>
@@ -24,9 +27,42 @@ bool isDigits(const QString& text) {
            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+// Four digits from 1900 on: the year goes into every file name and date.
+bool isValidYear(const QString& mexer) {
+    return mexer.size() == 4 && isDigits(mexer) && mexer.toInt() >= 1900;
+}
+
+// Records write the municipality in a three-character field: a longer code
+// would be cut there while the statements select another municipality.
+constexpr int kMunicipioWidth = 3;
+// The entity is bound to an integer column.
+constexpr int kEmpresaDigits = 9;
+
+// A record with an amount that has no decimal form is left out of its file.
+constexpr int kSeqValorInvalido = 0;
+
 } // namespace
 
 void FileWriter::write(const Record& record) {
+    ++m_records;
+    if (!record.invalidFields().isEmpty()) {
+        // No made-up number goes to the court: the record stays out and the
+        // user is told where it came from.
+        QStringList fields;
+        for (int f : record.invalidFields())
+            fields << QString::number(f);
+        const QString type = record.line().section(QLatin1Char(','), 0, 0).remove(QLatin1Char('"'));
+        error(kSeqValorInvalido, QStringLiteral("VALOR INVÁLIDO"),
+              QStringLiteral("ARQUIVO: %1 REGISTRO: %2")
+                  .arg(QFileInfo(m_file.path()).fileName())
+                  .arg(m_records),
+              QStringLiteral("O registro %1 tem um valor não numérico (infinito ou indefinido) no "
+                             "campo %2 e não foi gravado no arquivo.")
+                  .arg(type, fields.join(QStringLiteral(", "))),
+              QStringLiteral("Confira na base de dados os valores de origem deste registro e "
+                             "gere os arquivos novamente."));
+        return;
+    }
     m_file.writeLine(record.line());
 }
 
@@ -108,9 +144,11 @@ void ExportRun::checkCancel() {
 
 void ExportRun::ensureFolder(const QString& folderName) {
     const QString path = folderPath(folderName);
-    if (!QDir(path).exists())
+    // An empty root would put the month folder into the working directory.
+    const bool rootGiven = !m_in.root.trimmed().isEmpty();
+    if (rootGiven && !QDir(path).exists())
         QDir().mkdir(path); // one level only: the root folder must exist
-    if (!QDir(path).exists()) {
+    if (!rootGiven || !QDir(path).exists()) {
         show(kAtencao,
              QStringLiteral("Operação Cancelada Diretório (%1), não Encontradado!")
                  .arg(QDir::toNativeSeparators(path)),
@@ -134,19 +172,13 @@ void ExportRun::writeFile(const FileSpec& spec) {
                 return 0;
             // The rows are counted before writing so the file's bar has its maximum.
             q.emplace(runStatement(m_db, spec.sql, spec.binds, false));
-            if (!q->last()) {
-                if (q->lastError().isValid())
-                    throw ExportError(q->lastError().text());
-                return 0;
-            }
-            const int count = q->at() + 1;
-            q->first();
+            const int count = countRows(*q);
             row.emplace(*q);
             return count;
         },
         [&](int i, FileWriter& writer) {
-            if (i > 0)
-                q->next();
+            if (i > 0 && !fetchNext(*q))
+                throw QueryError(QStringLiteral("A consulta terminou antes da linha %1.").arg(i + 1));
             spec.writeRow(*row, writer);
         });
 }
@@ -156,32 +188,50 @@ void ExportRun::writeFile(const FileSpec& spec, const std::function<int()>& load
     const QString path = filePath(spec.folderName, spec.code, spec.extension);
     m_status.ESCREVE_ESTATUS(path, FileStatus::SendoPreenchido);
     QString pending = FileStatus::ComSucesso;
+    // Until commit() the file has a temporary name: an error below leaves no
+    // file under the final name and the line at "Sendo Preenchido".
     TextFile file(path);
     file.create();
     setLabel(spec.label);
 
-    const int rows = load();
-    if (rows > 0) {
-        m_progress.parteMaximum = rows;
-        m_progress.parteValue = 0;
-        FileWriter writer(*this, file);
-        for (int i = 0; i < rows; ++i) {
-            writeItem(i, writer);
-            ++m_progress.parteValue;
-            notifyProgress();
+    int rows = 0;
+    try {
+        rows = load();
+        if (rows > 0) {
+            m_progress.parteMaximum = rows;
+            m_progress.parteValue = 0;
+            FileWriter writer(*this, file);
+            for (int i = 0; i < rows; ++i) {
+                writeItem(i, writer);
+                ++m_progress.parteValue;
+                notifyProgress();
+            }
+            if (writer.hasErrors())
+                pending = FileStatus::DadosIncorretos;
+        } else {
+            pending = FileStatus::NenhumaInformacao;
         }
-        if (writer.hasErrors())
-            pending = FileStatus::DadosIncorretos;
-    } else {
-        pending = FileStatus::NenhumaInformacao;
+    } catch (const QueryError& e) {
+        throw ExportError(QStringLiteral("Erro ao ler da base de dados os dados do arquivo %1:\n%2")
+                              .arg(QFileInfo(path).fileName(), e.text()));
     }
 
     advanceTodos();
-    file.close();
+    if (rows > 0)
+        file.commit();
+    else
+        file.discard();
     m_status.ESCREVE_ESTATUS(path, pending);
+    saveLog();
     if (rows > 0 && spec.driverFile)
         m_exported = true;
     checkCancel();
+}
+
+void ExportRun::saveLog() {
+    QString error;
+    if (!m_log.saveIfChanged(&error))
+        throw ExportError(error);
 }
 
 void ExportRun::listFile(const QString& code, const QString& extension, const QString& label) {
@@ -193,7 +243,7 @@ void ExportRun::listFile(const QString& code, const QString& extension, const QS
 
 bool ExportRun::preconditionFound(const QString& sql) {
     QSqlQuery q = runStatement(m_db, sql);
-    return q.next();
+    return fetchNext(q);
 }
 
 bool ExportRun::prepare(const ExportInputs& inputs, const QString& mexer) {
@@ -241,7 +291,7 @@ bool ExportRun::checkInputs() {
              MessageIcon::Warning);
         return false;
     }
-    if (m_mexer.size() != 4) {
+    if (!isValidYear(m_mexer)) {
         show(kAtencao, QStringLiteral("O Exercício (%1) não é Válido!").arg(m_mexer),
              MessageIcon::Information);
         return false;
@@ -251,10 +301,21 @@ bool ExportRun::checkInputs() {
              MessageIcon::Information);
         return false;
     }
-    // The code goes to the database as a bound number: only digits are accepted.
-    if (!isDigits(m_in.municipio.trimmed())) {
+    // The entity goes to the database as a bound integer.
+    const QString empresa = m_in.empresa.trimmed();
+    if (!isDigits(empresa) || empresa.size() > kEmpresaDigits) {
         show(kAtencao,
-             QStringLiteral("O Código do Município (%1) não é Válido!\nInforme somente números.")
+             QStringLiteral("A Entidade Contábil (%1) não é Válida!\nInforme somente números.")
+                 .arg(m_in.empresa),
+             MessageIcon::Information);
+        return false;
+    }
+    // The code goes to the database as a bound number and into every record.
+    const QString municipio = m_in.municipio.trimmed();
+    if (!isDigits(municipio) || municipio.size() > kMunicipioWidth) {
+        show(kAtencao,
+             QStringLiteral("O Código do Município (%1) não é Válido!\nInforme somente números, "
+                            "no máximo três.")
                  .arg(m_in.municipio),
              MessageIcon::Information);
         return false;
@@ -272,56 +333,85 @@ RunResult ExportRun::run(const ExportInputs& inputs, const QString& mexer) {
     m_visualizarErros = false;
     m_parar.store(false);
     m_exported = false;
+    m_log.clearRunErrorFlag();
 
     RunResult result = RunResult::Failed;
+    FolderLock monthLock, openingLock;
     try {
-        if (!checkInputs()) {
-            cleanUp();
-            return RunResult::Refused;
-        }
-        m_observer.runningChanged(true);
-        QString error;
-        if (!ExportParams::save(m_in, &error))
-            throw ExportError(error);
-        if (!m_log.reset(&error))
-            throw ExportError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                  .arg(QDir::toNativeSeparators(ErrorLog::filePath()), error));
-
-        m_progress.todosMaximum = 38 + (m_in.inicial ? 4 : 0) + (m_in.licitacao ? 7 : 0) +
-                                  (m_in.contratos ? 2 : 0) + (m_in.obras ? 1 : 0) +
-                                  (m_in.patrimonio ? 4 : 0) + (m_in.pessoal ? 9 : 0);
-        notifyProgress();
-        checkCancel();
-        ensureFolder({});
-        produceFiles();
-
-        m_progress = {};
-        notifyProgress();
-        if (m_log.runErrorFlag()) {
-            show(kAtencao,
-                 QStringLiteral(
-                     "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
-                 MessageIcon::Warning);
-            m_visualizarErros = true;
-            result = RunResult::WithErrors;
-        } else if (m_exported) {
-            show(kAtencao, QStringLiteral("Arquivos Gerados Com Sucesso!"), MessageIcon::Information);
-            result = RunResult::Success;
-        } else {
-            show(kAtencao, QStringLiteral("Nenhum Arquivo para Ser Exportado....!"),
-                 MessageIcon::Information);
-            result = RunResult::NothingExported;
-        }
+        result = checkInputs() ? produceRun(monthLock, openingLock) : RunResult::Refused;
     } catch (const RunCancelled&) {
         result = RunResult::Cancelled;
     } catch (const RunAborted&) {
         result = RunResult::Failed;
+    } catch (const RunRefused&) {
+        result = RunResult::Refused;
     } catch (const ExportError& e) {
         show(QStringLiteral("Erro"), e.text(), MessageIcon::Error);
+        result = RunResult::Failed;
+    } catch (const std::exception& e) {
+        // Whatever went wrong, the clean-up below must still run.
+        show(QStringLiteral("Erro"), QString::fromLocal8Bit(e.what()), MessageIcon::Error);
+        result = RunResult::Failed;
+    } catch (...) {
+        show(QStringLiteral("Erro"), QStringLiteral("Erro inesperado na geração dos arquivos."),
+             MessageIcon::Error);
         result = RunResult::Failed;
     }
     cleanUp();
     return result;
+}
+
+RunResult ExportRun::produceRun(FolderLock& monthLock, FolderLock& openingLock) {
+    m_observer.runningChanged(true);
+    // The folders are taken before anything is written, so a second run into
+    // them stops before it touches the settings, the log or a file.
+    lockFolder(monthLock, {});
+    if (m_in.inicial)
+        lockFolder(openingLock, QStringLiteral("00"));
+    QString error;
+    if (!ExportParams::save(m_in, &error))
+        throw ExportError(error);
+    if (!m_log.reset(&error))
+        throw ExportError(error);
+
+    m_progress.todosMaximum = 38 + (m_in.inicial ? 4 : 0) + (m_in.licitacao ? 7 : 0) +
+                              (m_in.contratos ? 2 : 0) + (m_in.obras ? 1 : 0) +
+                              (m_in.patrimonio ? 4 : 0) + (m_in.pessoal ? 9 : 0);
+    notifyProgress();
+    checkCancel();
+    ensureFolder({});
+    produceFiles();
+
+    m_progress = {};
+    notifyProgress();
+    if (m_log.runErrorFlag()) {
+        show(kAtencao,
+             QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"),
+             MessageIcon::Warning);
+        m_visualizarErros = true;
+        return RunResult::WithErrors;
+    }
+    if (m_exported) {
+        show(kAtencao, QStringLiteral("Arquivos Gerados Com Sucesso!"), MessageIcon::Information);
+        return RunResult::Success;
+    }
+    show(kAtencao, QStringLiteral("Nenhum Arquivo para Ser Exportado....!"),
+         MessageIcon::Information);
+    return RunResult::NothingExported;
+}
+
+void ExportRun::lockFolder(FolderLock& lock, const QString& folderName) {
+    ensureFolder(folderName);
+    QString holder;
+    if (lock.lock(folderPath(folderName), &holder))
+        return;
+    show(kAtencao,
+         QStringLiteral("A pasta %1 está sendo usada por outra geração de arquivos%2.\n"
+                        "Aguarde o fim dessa geração ou escolha outra pasta.")
+             .arg(QDir::toNativeSeparators(folderPath(folderName)),
+                  holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder)),
+         MessageIcon::Warning);
+    throw RunRefused{};
 }
 
 void ExportRun::cleanUp() {
@@ -329,12 +419,27 @@ void ExportRun::cleanUp() {
     notifyProgress();
     QString error;
     // What was logged stays available to the report even when the run stopped early.
-    if (m_log.runErrorFlag() && !m_log.save(&error))
-        show(QStringLiteral("Erro"),
-             QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                 .arg(QDir::toNativeSeparators(ErrorLog::filePath()), error),
-             MessageIcon::Error);
+    if (m_log.runErrorFlag() && !m_log.saveIfChanged(&error))
+        show(QStringLiteral("Erro"), error, MessageIcon::Error);
     m_observer.runningChanged(false);
+}
+
+QStringList ExportRun::groupsNotWrittenYet(const ExportInputs& in) {
+    // Each group leaves this list when it joins produceFiles().
+    QStringList out{QStringLiteral("receitas (TR, AT, TX, AX)")};
+    if (in.licitacao)
+        out << QStringLiteral("licitações (LI, PE, CL, MC, LT, TL, DL)");
+    if (in.contratos)
+        out << QStringLiteral("contratos (CO, CT)");
+    out << QStringLiteral("despesas (NE, LQ, NF, IF, NP, PF, CP, AE, EF, RP, DP, EL, EG, XD, XE)");
+    out << (in.prefeituraOuCamara() ? QStringLiteral("créditos adicionais (CA, FA, RT, DT)")
+                                    : QStringLiteral("créditos adicionais (RT, DT)"));
+    out << QStringLiteral("convênios, diárias e variações (CF, DA, VI)");
+    if (in.obras)
+        out << QStringLiteral("obras (OS)");
+    if (in.patrimonio)
+        out << QStringLiteral("patrimônio (BP, BO, RB, BN)");
+    return out;
 }
 
 void ExportRun::produceFiles() {

@@ -15,6 +15,7 @@
 namespace kavra {
 
 class ExportRun;
+class FolderLock;
 class TextFile;
 
 // Handed to a generator for each row of its query: writes the row's records and
@@ -33,6 +34,7 @@ private:
     ExportRun& m_run;
     TextFile& m_file;
     bool m_hasErrors = false;
+    int m_records = 0; // records offered, written or not
 };
 
 // One export file: where it goes, what it asks the database and how a row becomes records.
@@ -64,6 +66,8 @@ public:
     // files: the start of run(), and the way to drive one group on its own.
     // False when the month or the year cannot give dates.
     bool prepare(const ExportInputs& inputs, const QString& mexer);
+    // The groups of files that this version does not write yet, for the inputs.
+    static QStringList groupsNotWrittenYet(const ExportInputs& inputs);
     // "Cancelar": seen at the next file end. Safe from a signal handler.
     void requestCancel() { m_parar.store(true); }
 
@@ -114,6 +118,9 @@ public:
 
 private:
     bool checkInputs();
+    RunResult produceRun(FolderLock& monthLock, FolderLock& openingLock);
+    void lockFolder(FolderLock& lock, const QString& folderName);
+    void saveLog();
     bool preconditionFound(const QString& sql);
     void produceFiles();
     void setLabel(const QString& label);

@@ -1,6 +1,7 @@
 #include "export/RecordHelpers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -104,6 +105,9 @@ QString SoNumerosX(const QString& value) {
 }
 
 QString FormataValor(int decimals, double value) {
+    // Infinity and NaN have no decimal form; callers that can meet them check first.
+    if (!std::isfinite(value))
+        return {};
     if (decimals < 0)
         decimals = 0;
     // Eighteen significant digits first, then decimal rounding of that text: the
@@ -161,6 +165,8 @@ QString FormataValor(int decimals, double value) {
 }
 
 double ArredondaValor(double value, int decimals) {
+    if (!std::isfinite(value))
+        return value;
     return FormataValor(decimals, value).toDouble();
 }
 

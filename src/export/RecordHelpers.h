@@ -19,6 +19,7 @@ QString SoNumeros(const QString& value);
 QString SoNumerosX(const QString& value);
 // Fixed-point text with `decimals` decimals and ".", from at most 18 significant
 // digits, rounded half away from zero.
+// Empty for infinity and NaN, which have no decimal form.
 QString FormataValor(int decimals, double value);
 double ArredondaValor(double value, int decimals);
 // "yyyymmdd", or "0" for a null or zero date.

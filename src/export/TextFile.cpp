@@ -1,53 +1,75 @@
 #include "export/TextFile.h"
 
+#include "data/SaveFile.h"
 #include "export/ExportError.h"
+#include "export/FileSync.h"
 #include "export/Windows1252.h"
 
-#include <QDir>
+#include <cerrno>
 
 namespace kavra {
 
-TextFile::TextFile(const QString& path) : m_path(path), m_file(path) {}
+namespace {
+void removeExisting(const QString& path) {
+    QFile old(path);
+    if (old.exists() && !old.remove())
+        throw ExportError(fileErrorText(QStringLiteral("apagar"), path, old.errorString()));
+}
+} // namespace
 
-TextFile::~TextFile() {
-    if (m_file.isOpen())
-        m_file.close();
+QString TextFile::temporaryPath(const QString& path) {
+    return path + QStringLiteral(".tmp");
 }
 
-void TextFile::fail(const QString& action) {
-    const QString reason = m_file.errorString();
-    if (m_file.isOpen())
-        m_file.close();
-    throw ExportError(QStringLiteral("Não foi possível %1 o arquivo \"%2\": %3")
-                          .arg(action, QDir::toNativeSeparators(m_path), reason));
+TextFile::TextFile(const QString& path) : m_path(path), m_file(temporaryPath(path)) {}
+
+TextFile::~TextFile() {
+    discard();
+}
+
+void TextFile::fail(const QString& action, const QString& path) {
+    QString reason = m_file.errorString();
+    // A write refused when Qt's buffer reaches the disk can come back without a reason.
+    if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+        reason = lastSystemError();
+    discard();
+    throw ExportError(fileErrorText(action, path, reason));
 }
 
 void TextFile::create() {
-    if (QFile::exists(m_path) && !QFile::remove(m_path)) {
-        QFile old(m_path);
-        old.remove();
-        throw ExportError(QStringLiteral("Não foi possível apagar o arquivo \"%1\": %2")
-                              .arg(QDir::toNativeSeparators(m_path), old.errorString()));
-    }
+    removeExisting(m_path);
+    removeExisting(m_file.fileName());
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("criar"));
+        fail(QStringLiteral("criar"), m_path);
+    m_lines = 0;
 }
 
 void TextFile::writeLine(QStringView line) {
     QByteArray bytes = toWindows1252(line);
     bytes.append("\r\n", 2);
+    errno = 0;
     if (m_file.write(bytes) != bytes.size() || !m_file.flush())
-        fail(QStringLiteral("gravar"));
+        fail(QStringLiteral("gravar"), m_path);
+    ++m_lines;
 }
 
-void TextFile::close() {
-    if (!m_file.isOpen())
-        return;
-    if (!m_file.flush())
-        fail(QStringLiteral("gravar"));
+void TextFile::commit() {
+    errno = 0;
+    if (!m_file.flush() || !syncToDisk(m_file))
+        fail(QStringLiteral("gravar"), m_path);
     m_file.close();
     if (m_file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("fechar"));
+        fail(QStringLiteral("fechar"), m_path);
+    removeExisting(m_path);
+    if (!m_file.rename(m_path))
+        fail(QStringLiteral("renomear"), m_path);
+}
+
+void TextFile::discard() {
+    if (m_file.isOpen())
+        m_file.close();
+    if (m_file.fileName() == temporaryPath(m_path))
+        m_file.remove();
 }
 
 } // namespace kavra

@@ -31,6 +31,7 @@ private slots:
     void refusesBadInputs_data();
     void refusesBadInputs();
     void missingDatabase();
+    void closedStandardOutputDoesNotStopTheRun();
 
 private:
     Result run(const QStringList& args, const QString& programDir = {}) const;
@@ -85,6 +86,10 @@ void TestCli::exportsMarch() {
     QVERIFY(r.out.contains(r.exitCode == 0 ? QStringLiteral("Arquivos Gerados Com Sucesso!")
                                            : QStringLiteral("Arquivos Gerados Com Erro")));
     QVERIFY(QFile::exists(m_program->folder() + QStringLiteral("/LOG_ERROS.XML")));
+    // Until every group is written, the run says which files it left out.
+    QVERIFY2(r.out.contains(QStringLiteral("Atenção: esta versão ainda não gera os arquivos de receitas "
+                                           "(TR, AT, TX, AX)")),
+             qPrintable(r.out));
 }
 
 void TestCli::refusesBadInputs_data() {
@@ -95,6 +100,10 @@ void TestCli::refusesBadInputs_data() {
     QTest::newRow("empty entity") << QStringList{"--empresa", ""} << 3 << "Entidade Contábil,";
     QTest::newRow("municipality not digits")
         << QStringList{"--municipio", "35'"} << 3 << "O Código do Município (35') não é Válido!";
+    // 4294967331 wrapped to 35 when bound and wrote "429" in every record.
+    QTest::newRow("municipality that wraps")
+        << QStringList{"--municipio", "4294967331"} << 3 << "O Código do Município (4294967331) não é Válido!";
+    QTest::newRow("empty root") << QStringList{"--root", ""} << 4 << "Operação Cancelada Diretório (03";
     QTest::newRow("root that is not a folder") << QStringList{"--root", "FILE"} << 4
                                                << "Operação Cancelada Diretório (";
     QTest::newRow("unknown option") << QStringList{"--mes", "3"} << 64 << "Unknown option";
@@ -134,8 +143,30 @@ void TestCli::missingDatabase() {
     QTemporaryDir root;
     const Result r = run(baseArgs(root.path()), program.path());
     QCOMPARE(r.exitCode, 4);
-    QVERIFY(r.err.contains(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")));
+    QVERIFY2(r.err.contains(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema "
+                                           "será finalizado. Motivo: o arquivo da base de dados não "
+                                           "existe nesta pasta")),
+             qPrintable(r.err));
     QVERIFY(QDir(root.path()).isEmpty());
+}
+
+void TestCli::closedStandardOutputDoesNotStopTheRun() {
+    QTemporaryDir root;
+    // "kavra-export ... | head -1": the reader goes away after the first line.
+    QProcess p;
+    p.start(QStringLiteral("bash"),
+            QStringList{QStringLiteral("-c"),
+                        QStringLiteral("\"$0\" \"$@\" | head -1 >/dev/null; exit ${PIPESTATUS[0]}"),
+                        QStringLiteral(KAVRA_BINARY_DIR "/src/cli/kavra-export"),
+                        QStringLiteral("--program-dir"), m_program->folder()} +
+                baseArgs(root.path()));
+    QVERIFY(p.waitForFinished(300000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QVERIFY2(p.exitCode() == 0 || p.exitCode() == 1, qPrintable(err));
+    // Every file of the run is written, the last one included.
+    QVERIFY(QFile::exists(root.path() + QStringLiteral("/03/RC201103.CTR")));
+    QVERIFY2(err.contains(QStringLiteral("não foi possível escrever na saída padrão")), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

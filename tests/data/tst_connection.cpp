@@ -2,6 +2,8 @@
 
 #include "data/Connection.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -14,6 +16,7 @@ private slots:
     void testaBaseDadosBothWays();
     void startsOnAFreshDatabase();
     void startsInAFolderWithSpacesAndAccents();
+    void missingDatabaseEndsWithTheMessage_data();
     void missingDatabaseEndsWithTheMessage();
     void emptyYearIsNotFound();
 };
@@ -44,13 +47,32 @@ void TestConnection::startsInAFolderWithSpacesAndAccents() {
     QVERIFY(Connection::start().ok());
 }
 
+void TestConnection::missingDatabaseEndsWithTheMessage_data() {
+    QTest::addColumn<QByteArray>("file"); // the database file's bytes; empty: no file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no file") << QByteArray() << "o arquivo da base de dados não existe nesta pasta (";
+    QTest::newRow("not a database") << QByteArray(8192, 'x')
+                                    << "o arquivo não é uma base de dados válida (";
+}
+
 void TestConnection::missingDatabaseEndsWithTheMessage() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
     test::ProgramFixture program;
+    if (!file.isEmpty()) {
+        QVERIFY(QDir().mkpath(program.dataFolder()));
+        QFile f(program.databasePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
     const ConnectionStart start = Connection::start();
     QVERIFY(!start.ok());
     QCOMPARE(start.failure->caption, QStringLiteral("Erro na Base de Dados"));
-    QCOMPARE(start.failure->text,
-             QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    // The headline, then the engine's reason on the same message.
+    QVERIFY2(start.failure->text.startsWith(QStringLiteral(
+                 "Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\nMotivo: ") +
+                                            reason),
+             qPrintable(start.failure->text));
     QCOMPARE(start.failure->icon, MessageIcon::Error);
     QVERIFY(!Connection::database().isOpen());
 }

@@ -50,13 +50,32 @@ void TestExportFiles::writerBytes() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("XX201103.TXT"));
     writeBytes(path, "old content that must go");
-    TextFile file(path);
-    file.create();
-    file.writeLine(u"\"ACAI\",Ç€");
-    file.writeLine(u"中😀é");
-    file.writeLine(u"");
-    file.close();
+    const QString temporary = TextFile::temporaryPath(path);
+    {
+        TextFile file(path);
+        file.create();
+        file.writeLine(u"\"ACAI\",Ç€");
+        file.writeLine(u"中😀é");
+        file.writeLine(u"");
+        // Until commit the lines are only under the temporary name.
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(readAll(temporary), QByteArray("\"ACAI\",\xc7\x80\r\n??\xe9\r\n\r\n"));
+        file.commit();
+        QCOMPARE(file.lines(), 3);
+    }
     QCOMPARE(readAll(path), QByteArray("\"ACAI\",\xc7\x80\r\n??\xe9\r\n\r\n"));
+    QVERIFY(!QFile::exists(temporary));
+
+    // A file abandoned before commit (an error, an empty result) leaves nothing,
+    // neither its old version nor a temporary one left by a stopped run.
+    writeBytes(temporary, "left by a killed run");
+    {
+        TextFile file(path);
+        file.create();
+        file.writeLine(u"half");
+    }
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!QFile::exists(temporary));
 }
 
 void TestExportFiles::writerReportsAFileItCannotCreate() {

@@ -4,13 +4,18 @@
 #include "data/Connection.h"
 #include "data/IniFile.h"
 #include "export/ExportParams.h"
+#include "export/ExportError.h"
 #include "export/ExportRun.h"
+#include "export/FolderLock.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <limits>
 
 using namespace kavra;
 
@@ -42,10 +47,18 @@ private slots:
     void cancelEndsTheRunAfterTheCurrentFileWithOneMessage();
     void remembersInputsInKavraParam();
     void reportsAFileThatCannotBeWritten();
+    void rootFolderMustExist_data();
     void rootFolderMustExist();
+    void databaseErrorInALaterRowIsNeverASuccess();
+    void nonFiniteAmountIsLoggedAndLeftOut();
+    void secondRunIntoTheSameFolderIsRefused();
+    void staleLockOfADeadProcessIsTakenOver();
+    void refusedRunDoesNotRewriteThePreviousLog();
+    void unexpectedErrorStillCleansUp();
 
 private:
     ExportInputs inputs() const;
+    FileSpec balanceSpec(ExportRun& run) const;
     std::unique_ptr<test::ProgramFixture> m_program;
     std::unique_ptr<QTemporaryDir> m_root;
 };
@@ -73,19 +86,32 @@ ExportInputs TestExportRun::inputs() const {
 
 void TestExportRun::refusesBadInputsWritingNothing_data() {
     QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no month") << "month" << "Escolha o Mês de Referência !";
-    QTest::newRow("empty entity") << "empresa" << "Entidade Contábil,\nNão Pode Ficar Vázio!";
-    QTest::newRow("municipality not digits")
-        << "municipio" << "O Código do Município (35 OR 1=1) não é Válido!\nInforme somente números.";
-    QTest::newRow("year of three digits") << "year" << "O Exercício (201) não é Válido!";
+    const QString municipio =
+        QStringLiteral("O Código do Município (%1) não é Válido!\nInforme somente números, no máximo três.");
+    const QString empresa =
+        QStringLiteral("A Entidade Contábil (%1) não é Válida!\nInforme somente números.");
+    QTest::newRow("no month") << "month" << "" << "Escolha o Mês de Referência !";
+    QTest::newRow("empty entity") << "empresa" << "  " << "Entidade Contábil,\nNão Pode Ficar Vázio!";
+    QTest::newRow("entity not digits") << "empresa" << "1 OR 1=1" << empresa.arg("1 OR 1=1");
+    QTest::newRow("entity too long") << "empresa" << "12345678901234567890"
+                                     << empresa.arg("12345678901234567890");
+    QTest::newRow("municipality not digits") << "municipio" << "35 OR 1=1" << municipio.arg("35 OR 1=1");
+    // Longer codes would be cut to three characters in the records while the
+    // statements select another municipality (or wrap to it when bound).
+    QTest::newRow("municipality of four digits") << "municipio" << "0035" << municipio.arg("0035");
+    QTest::newRow("municipality that wraps") << "municipio" << "4294967331" << municipio.arg("4294967331");
+    QTest::newRow("year of three digits") << "year" << "201" << "O Exercício (201) não é Válido!";
+    QTest::newRow("year with a leading zero") << "year" << "0201" << "O Exercício (0201) não é Válido!";
+    QTest::newRow("year before 1900") << "year" << "1899" << "O Exercício (1899) não é Válido!";
     QTest::newRow("unallocated payment")
-        << "payment"
+        << "payment" << ""
         << "Foram encontrados alguns pagamentos sem especificação do empenho!\nEntre no módulo "
            "contas, no menu \"Conta Corrente\" - \"6-Ordem de pagamento\" - \"6-Efetuar Rateio "
            "dos cheques p/ empenhos\"";
     QTest::newRow("opening entries")
-        << "opening"
+        << "opening" << ""
         << "Lançamento de Abertura do Balanço Patrimonial no Módulo Diário Razão não foi "
            "Efetuado,!\nIsto pode Interferir na Analise de Alguns Arquivos como:\n          "
            "\"CONTAS ESTRA-ORÇAMENTÁRIAS\"";
@@ -93,17 +119,18 @@ void TestExportRun::refusesBadInputsWritingNothing_data() {
 
 void TestExportRun::refusesBadInputsWritingNothing() {
     QFETCH(QString, what);
+    QFETCH(QString, value);
     QFETCH(QString, message);
     ExportInputs in = inputs();
     QString year = QStringLiteral("2011");
     if (what == QLatin1String("month"))
         in.month = 0;
     else if (what == QLatin1String("empresa"))
-        in.empresa = QStringLiteral("  ");
+        in.empresa = value;
     else if (what == QLatin1String("municipio"))
-        in.municipio = QStringLiteral("35 OR 1=1");
+        in.municipio = value;
     else if (what == QLatin1String("year"))
-        year = QStringLiteral("201");
+        year = value;
     else if (what == QLatin1String("payment")) {
         exec(QStringLiteral("INSERT INTO ORDPAG (ORDPG, COMP, DTPAG) VALUES (1, 'S', '15.03.2011')"));
         exec(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (ORDPG) VALUES (1)"));
@@ -250,17 +277,164 @@ void TestExportRun::reportsAFileThatCannotBeWritten() {
     QCOMPARE(run.statusList().lines().last().status, 2);
 }
 
+void TestExportRun::rootFolderMustExist_data() {
+    QTest::addColumn<QString>("root");
+    QTest::newRow("missing") << "/nao/existe";
+    // An empty root must not put the month folder into the working directory.
+    QTest::newRow("empty") << "";
+}
+
 void TestExportRun::rootFolderMustExist() {
+    QFETCH(QString, root);
     ExportInputs in = inputs();
-    in.root = m_root->path() + QStringLiteral("/nao/existe");
+    in.root = root.isEmpty() ? root : m_root->path() + root;
+    const QString cwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_root->path()));
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
-    QCOMPARE(run.run(in, QStringLiteral("2011")), RunResult::Failed);
+    const RunResult result = run.run(in, QStringLiteral("2011"));
+    QDir::setCurrent(cwd);
+    QCOMPARE(result, RunResult::Failed);
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages[0].text,
-             QStringLiteral("Operação Cancelada Diretório (%1/nao/existe/03/), não Encontradado!")
-                 .arg(m_root->path()));
+             QStringLiteral("Operação Cancelada Diretório (%1), não Encontradado!")
+                 .arg((in.root.isEmpty() ? QString() : in.root + QLatin1Char('/')) +
+                      QStringLiteral("03/")));
     QCOMPARE(ui.messages[0].icon, MessageIcon::Warning);
+    QVERIFY(QDir(m_root->path()).isEmpty());
+    QVERIFY(!QFile::exists(ExportParams::filePath()));
+}
+
+// BR201103.BAL written on its own, with the run fields of March set.
+FileSpec TestExportRun::balanceSpec(ExportRun& run) const {
+    if (!run.prepare(inputs(), QStringLiteral("2011")))
+        qFatal("inputs refused");
+    run.ensureFolder({});
+    FileSpec spec;
+    spec.code = QStringLiteral("BR");
+    spec.extension = QStringLiteral(".BAL");
+    spec.label = QStringLiteral("301. TESTE");
+    return spec;
+}
+
+void TestExportRun::databaseErrorInALaterRowIsNeverASuccess() {
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    FileSpec spec = balanceSpec(run);
+    // The second row cannot be converted: the engine fails after a first good row.
+    spec.sql = QStringLiteral(
+        "SELECT CAST(V AS INTEGER) AS N FROM (SELECT '1' AS V FROM RDB$DATABASE UNION ALL "
+        "SELECT 'x' FROM RDB$DATABASE UNION ALL SELECT '3' FROM RDB$DATABASE)");
+    spec.driverFile = true;
+    spec.writeRow = [](const Row& r, FileWriter& out) {
+        out.write(Record().plain(r.plain(QStringLiteral("N"))));
+    };
+    QString error;
+    try {
+        run.writeFile(spec);
+    } catch (const ExportError& e) {
+        error = e.text();
+    }
+    QVERIFY2(error.contains(QStringLiteral("BR201103.BAL")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("conversion error"), Qt::CaseInsensitive), qPrintable(error));
+    const QString path = m_root->path() + QStringLiteral("/03/BR201103.BAL");
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!QFile::exists(path + QStringLiteral(".tmp")));
+    QVERIFY(ui.finished.isEmpty());
+    QCOMPARE(run.statusList().lines().last().status, 2);
+}
+
+void TestExportRun::nonFiniteAmountIsLoggedAndLeftOut() {
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    const FileSpec spec = balanceSpec(run);
+    const double amounts[] = {1.5, std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN(), 2.25};
+    run.writeFile(spec, [] { return 4; }, [&](int i, FileWriter& out) {
+        out.write(Record().text(QStringLiteral("301"), 3).amount(0).amount(amounts[i]));
+    });
+    QCOMPARE(readAll(m_root->path() + QStringLiteral("/03/BR201103.BAL")),
+             QByteArray("\"301\",0.00,1.50\r\n\"301\",0.00,2.25\r\n"));
+    QCOMPARE(ui.finished.last().status, 0);
+    QCOMPARE(ui.finished.last().lines, QStringLiteral("2"));
+    const auto& entries = run.errorLog().entries();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].tipo, QStringLiteral("VALOR INVÁLIDO"));
+    QCOMPARE(entries[0].id, QStringLiteral("ARQUIVO: BR201103.BAL REGISTRO: 2"));
+    QVERIFY2(entries[0].erro.contains(QStringLiteral("campo 3")), qPrintable(entries[0].erro));
+    QCOMPARE(entries[1].id, QStringLiteral("ARQUIVO: BR201103.BAL REGISTRO: 3"));
+    // Saved at the file's end: a run stopped after it keeps what it found.
+    ErrorLog onDisk;
+    QVERIFY(onDisk.load(ErrorLog::filePath()));
+    QCOMPARE(onDisk.entries().size(), 2);
+}
+
+void TestExportRun::secondRunIntoTheSameFolderIsRefused() {
+    const QString month = m_root->path() + QStringLiteral("/03");
+    QVERIFY(QDir().mkpath(month));
+    FolderLock other;
+    QVERIFY(other.lock(month));
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::Refused);
+    QCOMPARE(ui.messages.size(), 1);
+    QVERIFY2(ui.messages[0].text.startsWith(
+                 QStringLiteral("A pasta %1/ está sendo usada por outra geração de arquivos")
+                     .arg(month)),
+             qPrintable(ui.messages[0].text));
+    // Nothing of the second run touched the folder, the settings or the log.
+    QCOMPARE(QDir(month).entryList(QDir::Files), QStringList{FolderLock::kFileName});
+    QVERIFY(!QFile::exists(ExportParams::filePath()));
+    QVERIFY(!QFile::exists(ErrorLog::filePath()));
+    QCOMPARE(ui.running, (QList<bool>{true, false}));
+
+    other.release();
+    ui.messages.clear();
+    QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::NothingExported);
+    QVERIFY(!QFile::exists(month + QLatin1Char('/') + FolderLock::kFileName));
+}
+
+void TestExportRun::staleLockOfADeadProcessIsTakenOver() {
+    const QString month = m_root->path() + QStringLiteral("/03");
+    QVERIFY(QDir().mkpath(month));
+    // A lock left by a run that was killed: its process is gone.
+    QProcess dead;
+    dead.start(QStringLiteral("true"), {});
+    QVERIFY(dead.waitForFinished());
+    const qint64 pid = dead.processId() > 0 ? dead.processId() : 999999;
+    QFile lock(month + QLatin1Char('/') + FolderLock::kFileName);
+    QVERIFY(lock.open(QIODevice::WriteOnly));
+    lock.write(QByteArray::number(pid == 0 ? 999999 : pid) + "\nkavra-export\n" +
+               QSysInfo::machineHostName().toUtf8() + "\n");
+    lock.close();
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::NothingExported);
+    QVERIFY(!lock.exists());
+}
+
+void TestExportRun::refusedRunDoesNotRewriteThePreviousLog() {
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    // Entries of an earlier run of the same form, already saved and then removed.
+    run.logError(1, QStringLiteral("EMPENHO"), QStringLiteral("1"), QStringLiteral("e"), QStringLiteral("s"));
+    QFile::remove(ErrorLog::filePath());
+    ExportInputs in = inputs();
+    in.month = 0;
+    QCOMPARE(run.run(in, QStringLiteral("2011")), RunResult::Refused);
+    QVERIFY(!QFile::exists(ErrorLog::filePath()));
+    QVERIFY(!run.visualizarErrosVisible());
+}
+
+void TestExportRun::unexpectedErrorStillCleansUp() {
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    ui.onEvents = [] { throw std::runtime_error("falha inesperada"); };
+    QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::Failed);
+    QCOMPARE(ui.texts(), QStringList{QStringLiteral("falha inesperada")});
+    QCOMPARE(ui.messages[0].icon, MessageIcon::Error);
+    QCOMPARE(ui.running, (QList<bool>{true, false}));
+    QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/03/") + FolderLock::kFileName));
 }
 
 QTEST_GUILESS_MAIN(TestExportRun)

@@ -1,7 +1,10 @@
+#include "export/Record.h"
 #include "export/RecordHelpers.h"
 
 #include <QLocale>
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 using namespace kavra;
 
@@ -16,6 +19,7 @@ private slots:
     void formataValor();
     void formataValorIgnoresTheLocale();
     void smallHelpers();
+    void recordFieldsNeverSplitARecord();
 };
 
 void TestRecordHelpers::campoTexto_data() {
@@ -85,6 +89,10 @@ void TestRecordHelpers::formataValor_data() {
     QTest::newRow("large") << 2 << 123456789012.34 << "123456789012.34";
     QTest::newRow("beyond 18 digits") << 2 << 1e20 << "100000000000000000000.00";
     QTest::newRow("small") << 4 << 0.00005 << "0.0001";
+    // No decimal form: empty, and the record that holds it is never written.
+    QTest::newRow("infinity") << 2 << std::numeric_limits<double>::infinity() << "";
+    QTest::newRow("minus infinity") << 2 << -std::numeric_limits<double>::infinity() << "";
+    QTest::newRow("NaN") << 2 << std::numeric_limits<double>::quiet_NaN() << "";
 }
 
 void TestRecordHelpers::formataValor() {
@@ -125,6 +133,20 @@ void TestRecordHelpers::smallHelpers() {
     QCOMPARE(LimpaTexto(QStringLiteral("  São-Paulo\t")), QStringLiteral("SAOPAULO"));
     QCOMPARE(RemoveAcentos(QStringLiteral("Ação ºª")), QStringLiteral("Acao ºª"));
     QCOMPARE(FiltraCaracteres(QStringLiteral("ab-CD.1/\\")), QStringLiteral("-CD1/\\"));
+}
+
+void TestRecordHelpers::recordFieldsNeverSplitARecord() {
+    // Database values written bare or as typed: a comma, a quote, a line break,
+    // a TAB or a NUL would add a field or a line.
+    const QString hostile = QStringLiteral("1SP-12,3\"4\n5\t6\r") + QChar(0) + QStringLiteral("/O-7");
+    const Record r = Record().plain(hostile).raw(hostile, 11).amount(1);
+    QCOMPARE(r.line(), QStringLiteral("1SP-123456/O-7,\"1SP-123456/\",1.00"));
+    QVERIFY(r.invalidFields().isEmpty());
+    QCOMPARE(Record().text(QStringLiteral("A"), 1).amount(std::nan("")).amount(2).amount(
+                      std::numeric_limits<double>::infinity()).invalidFields(),
+             (QList<int>{2, 4}));
+    QCOMPARE(ArredondaValor(std::numeric_limits<double>::infinity(), 2),
+             std::numeric_limits<double>::infinity());
 }
 
 QTEST_GUILESS_MAIN(TestRecordHelpers)

@@ -23,6 +23,7 @@ public:
         if (onEvents)
             onEvents();
     }
+    void runningChanged(bool isRunning) override { running << isRunning; }
     QStringList texts() const {
         QStringList out;
         for (const auto& m : messages)
@@ -39,6 +40,7 @@ public:
     QList<UserMessage> messages;
     QList<StatusLine> finished;
     RunProgress last;
+    QList<bool> running;
     std::function<void()> onEvents;
 };
 

@@ -187,7 +187,7 @@ std::vector<ExpenseClassification> TBalanceteDespesa::classifications(
     std::vector<ExpenseClassification> out;
     QSqlQuery q = runStatement(db, mainQuery(), {inputs.municipio});
     const QString ref = referencia(inputs.dtIni);
-    while (q.next()) {
+    while (fetchNext(q)) {
         ExpenseClassification c;
         ExpenseBalanceRow& r = c.row;
         r.codigoOrg = q.value(0).toString();
@@ -224,7 +224,7 @@ void TBalanceteDespesa::GeraQuadro(const QSqlDatabase& db, const ExpenseBalanceI
     int step = 1;
     for (const MovementSource& source : sources) {
         QSqlQuery q = runStatement(db, groupedStatement(source, inputs), {});
-        while (q.next()) {
+        while (fetchNext(q)) {
             const auto it = byKey.constFind(matchKey(keyOf(q, 0)));
             if (it == byKey.constEnd())
                 continue;

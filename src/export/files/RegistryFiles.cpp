@@ -70,18 +70,30 @@ QString bankAccountType(const QString& tipo) {
     return QStringLiteral("00");
 }
 
+// "The account C is linked by a ficha of table L": the account's own entity and ledger code.
+QString linkedBy(const QString& link, const QString& alias) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 %2 WHERE %2.BALCO = C.BALCO AND"
+                          " %2.EMPRESA = C.EMPRESA)")
+        .arg(link, alias);
+}
+
 // One block of the extra-budget statement: the ledger entries C of the accounts
-// that the link table L (DESDIS or RECDIS) names, by court code and title.
+// that the link table L (DESDIS or RECDIS) names. The entries are read once per
+// account, whatever the number of its fichas, and grouped by account, so two
+// accounts sharing code, title and balance stay two lines. An account linked
+// by both tables belongs to the DESDIS blocks.
 QString extraBudgetBlock(const QString& balance, const QString& link, const QString& condition) {
-    return QStringLiteral("SELECT L.BALCO_TCE, C.TITCO, %1 AS SALDO FROM CONDIA C INNER JOIN %2 L"
-                          " ON L.BALCO = C.BALCO AND L.EMPRESA = C.EMPRESA")
-               .arg(balance, link) +
+    QString linked = linkedBy(link, QStringLiteral("L"));
+    if (link == QLatin1String("RECDIS"))
+        linked += QStringLiteral(" AND NOT ") + linkedBy(QStringLiteral("DESDIS"), QStringLiteral("S"));
+    return QStringLiteral("SELECT (SELECT MIN(L.BALCO_TCE) FROM %1 L WHERE L.BALCO = C.BALCO"
+                          " AND L.EMPRESA = C.EMPRESA) AS BALCO_TCE, C.TITCO, %2 AS SALDO,"
+                          " C.EMPRESA, C.BALCO FROM CONDIA C")
+               .arg(link, balance) +
            OrganFilter::joins(QStringLiteral("C.EMPRESA"), QStringLiteral("T")) +
-           QStringLiteral(" WHERE ") + condition +
-           QStringLiteral(" AND (EXISTS (SELECT 1 FROM RECDIS R WHERE R.BALCO = C.BALCO AND"
-                          " R.EMPRESA = C.EMPRESA) OR EXISTS (SELECT 1 FROM DESDIS S"
-                          " WHERE S.BALCO = C.BALCO AND S.EMPRESA = C.EMPRESA)) AND ") +
-           OrganFilter::condition() + QStringLiteral(" GROUP BY L.BALCO_TCE, C.TITCO");
+           QStringLiteral(" WHERE ") + condition + QStringLiteral(" AND ") + linked +
+           QStringLiteral(" AND ") + OrganFilter::condition() +
+           QStringLiteral(" GROUP BY C.EMPRESA, C.BALCO, C.TITCO");
 }
 
 // Accounts moved in the month whose first entry is not before `start`, balance 0.
@@ -103,18 +115,18 @@ QString openingBalancesSql(const QString& link) {
 }
 
 // January lists the accounts opened in the month; later months the opening
-// balances and the accounts opened after 2 January, by court code. An account
-// linked by both an expense and a revenue ficha comes out of two blocks with
-// the same row: it is listed once.
+// balances and the accounts opened after 2 January, by court code (then by
+// account, so equal codes come in a fixed order).
 QString extraBudgetSql(const ExportRun& run) {
+    const QString order = QStringLiteral(" ORDER BY 1, 4, 5");
     if (run.inputs().month == 1)
-        return newAccountsSql(QStringLiteral("DESDIS"), run.sDtIni(), run);
+        return newAccountsSql(QStringLiteral("DESDIS"), run.sDtIni(), run) + order;
     const QString secondDay = QStringLiteral("'02.01.%1'").arg(run.mexer().toInt());
-    const QString unionDistinct = QStringLiteral(" UNION ");
-    return openingBalancesSql(QStringLiteral("DESDIS")) + unionDistinct +
-           newAccountsSql(QStringLiteral("DESDIS"), secondDay, run) + unionDistinct +
-           openingBalancesSql(QStringLiteral("RECDIS")) + unionDistinct +
-           newAccountsSql(QStringLiteral("RECDIS"), secondDay, run) + QStringLiteral(" ORDER BY 1");
+    const QString unionAll = QStringLiteral(" UNION ALL ");
+    return openingBalancesSql(QStringLiteral("DESDIS")) + unionAll +
+           newAccountsSql(QStringLiteral("DESDIS"), secondDay, run) + unionAll +
+           openingBalancesSql(QStringLiteral("RECDIS")) + unionAll +
+           newAccountsSql(QStringLiteral("RECDIS"), secondDay, run) + order;
 }
 
 } // namespace
@@ -172,7 +184,8 @@ void ExportRun::ARQUIVOS_BASICOS() {
         groupFile(QStringLiteral("XC"), kBas, QStringLiteral("107. CONTAS EXTRA-ORÇAMENTÁRIAS"),
                   extraBudgetSql(*this), xcBinds, [this](const Row& r, FileWriter& out) {
                       out.write(registryHead(*this, QStringLiteral("107"))
-                                    .plain(ZerosEsquerda(9, r.text(QStringLiteral("BALCO_TCE"))))
+                                    .plain(ZerosEsquerda(
+                                        9, SoNumeros(r.text(QStringLiteral("BALCO_TCE")))))
                                     .plain(m_stamp)
                                     .text(r.text(QStringLiteral("TITCO")), 80)
                                     .amount(r.amount(QStringLiteral("SALDO"))));

@@ -181,19 +181,26 @@ void TestRegistryFiles::extraBudgetAccounts_data() {
     QTest::addColumn<int>("month");
     QTest::addColumn<QByteArray>("expected");
     // January: accounts moved in January that have no entry before it, expense
-    // fichas only, balance 0.
+    // fichas only, balance 0. The dotted court code goes out as its digits, as
+    // DX writes it; 212105 and 212106 share code and title and stay two lines.
     QTest::newRow("january")
         << 1
-        << QByteArray("\"107\",\"035\",201100,1.0005.00,201101,\"IRRF  RETIDO\",0.00\r\n"
-                      "\"107\",\"035\",201100,100030000,201101,\"INSS RETIDO\",0.00\r\n");
+        << QByteArray("\"107\",\"035\",201100,100050000,201101,\"IRRF  RETIDO\",0.00\r\n"
+                      "\"107\",\"035\",201100,100030000,201101,\"INSS RETIDO\",0.00\r\n"
+                      "\"107\",\"035\",201100,300000000,201101,\"RETENCAO\",0.00\r\n"
+                      "\"107\",\"035\",201100,300000000,201101,\"RETENCAO\",0.00\r\n");
     // March: opening balances, then accounts first moved after 2 January, by
-    // court code; 212101 is linked by both kinds of ficha and listed once.
+    // court code; 212101 is linked by both kinds of ficha and listed once;
+    // 212102 has two expense fichas and its balance is counted once; the two
+    // accounts of equal code, title and balance keep a line each.
     QTest::newRow("march")
         << 3
-        << QByteArray("\"107\",\"035\",201100,1.0005.00,201103,\"IRRF  RETIDO\",200.00\r\n"
+        << QByteArray("\"107\",\"035\",201100,100050000,201103,\"IRRF  RETIDO\",200.00\r\n"
                       "\"107\",\"035\",201100,100030000,201103,\"INSS RETIDO\",9000.00\r\n"
                       "\"107\",\"035\",201100,000010007,201103,\"ISS RETIDO\",0.00\r\n"
-                      "\"107\",\"035\",201100,200010000,201103,\"CONSIGNACOES\",0.00\r\n");
+                      "\"107\",\"035\",201100,200010000,201103,\"CONSIGNACOES\",0.00\r\n"
+                      "\"107\",\"035\",201100,300000000,201103,\"RETENCAO\",100.00\r\n"
+                      "\"107\",\"035\",201100,300000000,201103,\"RETENCAO\",100.00\r\n");
 }
 
 void TestRegistryFiles::extraBudgetAccounts() {
@@ -207,8 +214,18 @@ void TestRegistryFiles::extraBudgetAccounts() {
         "'212101', '100030000')",
         "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (91, 1, 'S', "
         "'212102', '1.0005.0000')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (95, 1, 'S', "
+        "'212102', '1.0005.0000')",
         "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (94, 1, 'S', "
         "'212104', '200010000')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (96, 1, 'S', "
+        "'212105', '300000000')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (97, 1, 'S', "
+        "'212106', '300000000')",
+        "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI) VALUES ('01.01.2011', "
+        "1, '212105', 'RETENÇÃO', 1, 0, 100)",
+        "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI) VALUES ('01.01.2011', "
+        "1, '212106', 'RETENÇÃO', 1, 0, 100)",
         "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (99, 9, 'S', "
         "'212101', '900000000')",
         "INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (190, '9.1', "

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QFileDevice>
+
+namespace kavra {
+
+// Asks the operating system to put an open file's bytes on the disk itself
+// before the file is given its final name. False with errno-style failure.
+bool syncToDisk(QFileDevice& file);
+
+// The system's text for the last failed file call, for when Qt reports a
+// failed buffered write without a reason.
+QString lastSystemError();
+
+} // namespace kavra

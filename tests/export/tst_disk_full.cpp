@@ -1,0 +1,157 @@
+#include "RunRecorder.h"
+#include "SmallDisk.h"
+#include "TestDatabase.h"
+
+#include "data/Connection.h"
+#include "data/IniFile.h"
+#include "data/ProgramFolder.h"
+#include "export/ErrorLog.h"
+#include "export/ExportError.h"
+#include "export/ExportRun.h"
+#include "export/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using namespace kavra;
+
+namespace {
+const QString kNoSpace = QStringLiteral("No space left on device");
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// What a full disk does to each file the program writes: an error that says
+// so, and never a shortened file under a good file's name.
+class TestDiskFull : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void exportFileIsNeverLeftShortUnderItsName();
+    void savedFilesKeepTheirOldVersion_data();
+    void savedFilesKeepTheirOldVersion();
+    void runOnAFullDiskEndsWithTheReason();
+};
+
+#define NEED_SMALL_DISK(disk)                                                                      \
+    if (!(disk).available())                                                                       \
+    QSKIP(qPrintable((disk).skipReason()))
+
+void TestDiskFull::exportFileIsNeverLeftShortUnderItsName() {
+    test::SmallDisk disk(64);
+    NEED_SMALL_DISK(disk);
+    const QString path = disk.path() + QStringLiteral("/BD201103.BAL");
+    QString error;
+    try {
+        TextFile file(path);
+        file.create();
+        const QString line(200, QLatin1Char('9'));
+        for (int i = 0; i < 1000; ++i)
+            file.writeLine(line);
+        file.commit();
+    } catch (const ExportError& e) {
+        error = e.text();
+    }
+    QVERIFY2(error.contains(kNoSpace), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("BD201103.BAL")), qPrintable(error));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!QFile::exists(TextFile::temporaryPath(path)));
+}
+
+void TestDiskFull::savedFilesKeepTheirOldVersion_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("settings") << "KAVRAPARAM.ini";
+    QTest::newRow("error log") << "LOG_ERROS.XML";
+}
+
+void TestDiskFull::savedFilesKeepTheirOldVersion() {
+    QFETCH(QString, file);
+    test::SmallDisk disk(64);
+    NEED_SMALL_DISK(disk);
+    const QString path = disk.path() + QLatin1Char('/') + file;
+    setProgramFolder(disk.path());
+    const QString section = QStringLiteral("KAVRA");
+    ErrorLog log;
+    QString error;
+    if (file.endsWith(QLatin1String(".ini"))) {
+        IniFile ini(path);
+        ini.setValue(section, QStringLiteral("BLOCO_NOTAS"), QStringLiteral("/usr/bin/editor"));
+        QVERIFY(ini.save());
+    } else {
+        log.ESCREVE_ERRO(1, QStringLiteral("EMPENHO"), QStringLiteral("1"), QStringLiteral("e"), {});
+        QVERIFY(log.save());
+    }
+    const QByteArray before = readAll(path);
+    QVERIFY(!before.isEmpty());
+
+    QVERIFY(disk.fill());
+    bool saved = true;
+    const QString big(300, QLatin1Char('A'));
+    if (file.endsWith(QLatin1String(".ini"))) {
+        IniFile ini(path);
+        for (int i = 0; i < 100; ++i)
+            ini.setValue(section, QStringLiteral("K%1").arg(i), big);
+        saved = ini.save(&error);
+    } else {
+        for (int i = 0; i < 100; ++i)
+            log.ESCREVE_ERRO(2, QStringLiteral("EMPENHO"), QString::number(i + 2), big, big);
+        saved = log.save(&error);
+    }
+    setProgramFolder({});
+    QVERIFY(!saved);
+    QVERIFY2(error.contains(file) && error.contains(kNoSpace), qPrintable(error));
+    QCOMPARE(readAll(path), before);
+    QStringList left = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QCOMPARE(left, (QStringList{file, QStringLiteral("filler")}));
+}
+
+void TestDiskFull::runOnAFullDiskEndsWithTheReason() {
+    test::SmallDisk disk(128);
+    NEED_SMALL_DISK(disk);
+    test::ProgramFixture program;
+    QVERIFY(program.withDatabase(true));
+    QVERIFY(Connection::start().ok());
+    // Room for a few small files, then the disk is full in the middle of the run.
+    QVERIFY(disk.fill(16 * 1024));
+
+    ExportInputs in;
+    in.month = 3;
+    in.root = disk.path() + QLatin1Char('/');
+    in.municipio = QStringLiteral("035");
+    in.empresa = QStringLiteral("1");
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    const RunResult result = run.run(in, QStringLiteral("2011"));
+
+    QCOMPARE(result, RunResult::Failed);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages[0].icon, MessageIcon::Error);
+    QVERIFY2(ui.messages[0].text.contains(kNoSpace), qPrintable(ui.messages[0].text));
+    QVERIFY(!ui.finished.isEmpty());
+    // Every file under its final name was reported finished; the one being
+    // written when the disk filled up is neither there nor reported.
+    const QDir month(disk.path() + QStringLiteral("/03"));
+    QStringList finishedWithFile;
+    for (const StatusLine& line : std::as_const(ui.finished))
+        if (line.status == 0 || line.status == 1)
+            finishedWithFile << line.name;
+    QStringList onDisk = month.entryList(QDir::Files | QDir::Hidden);
+    onDisk.sort();
+    finishedWithFile.sort();
+    QCOMPARE(onDisk, finishedWithFile);
+    const StatusLine& stopped = run.statusList().lines().last();
+    QCOMPARE(stopped.status, 2);
+    QVERIFY(ui.messages[0].text.contains(stopped.name));
+}
+
+void TestDiskFull::cleanup() {
+    Connection::close();
+}
+
+QTEST_GUILESS_MAIN(TestDiskFull)
+#include "tst_disk_full.moc"
