@@ -403,8 +403,15 @@ RunResult ExportRun::produceRun(FolderLock& monthLock, FolderLock& openingLock) 
 void ExportRun::lockFolder(FolderLock& lock, const QString& folderName) {
     ensureFolder(folderName);
     QString holder;
-    if (lock.lock(folderPath(folderName), &holder))
+    if (lock.lock(folderPath(folderName), &holder)) {
+        // Half-written files of a run that was killed: only this run writes here now.
+        const QDir folder(folderPath(folderName));
+        for (const QString& name : folder.entryList({QStringLiteral("??") + m_stamp +
+                                                     QStringLiteral(".???.tmp")},
+                                                    QDir::Files | QDir::Hidden))
+            QFile::remove(folder.filePath(name));
         return;
+    }
     show(kAtencao,
          QStringLiteral("A pasta %1 está sendo usada por outra geração de arquivos%2.\n"
                         "Aguarde o fim dessa geração ou escolha outra pasta.")

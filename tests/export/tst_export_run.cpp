@@ -402,6 +402,9 @@ void TestExportRun::staleLockOfADeadProcessIsTakenOver() {
     dead.start(QStringLiteral("true"), {});
     QVERIFY(dead.waitForFinished());
     const qint64 pid = dead.processId() > 0 ? dead.processId() : 999999;
+    // A file it was writing stays under its temporary name until the next run.
+    const QString leftOver = month + QStringLiteral("/DX201103.BAL.tmp");
+    QFile(leftOver).open(QIODevice::WriteOnly);
     QFile lock(month + QLatin1Char('/') + FolderLock::kFileName);
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write(QByteArray::number(pid == 0 ? 999999 : pid) + "\nkavra-export\n" +
@@ -411,6 +414,7 @@ void TestExportRun::staleLockOfADeadProcessIsTakenOver() {
     ExportRun run(ui, Connection::database());
     QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::NothingExported);
     QVERIFY(!lock.exists());
+    QVERIFY(!QFile::exists(leftOver));
 }
 
 void TestExportRun::refusedRunDoesNotRewriteThePreviousLog() {
