@@ -104,7 +104,7 @@ int main(int argc, char* argv[]) {
                            entries);
         QString error;
         if (!report.writePdf(options.errorReport, &error)) {
-            err << "kavra-export: " << options.errorReport << ": " << error << '\n';
+            err << "kavra-export: " << error << '\n';
             return cli::ExitFailure;
         }
         observer.printLine(QStringLiteral("Relatório de erros: ") + options.errorReport);

@@ -1,6 +1,9 @@
 #include "report/ErrorReport.h"
 
+#include "data/SaveFile.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
 #include <QPageLayout>
 #include <QPainter>
@@ -114,18 +117,18 @@ void ErrorReport::print(QPagedPaintDevice* device) {
 }
 
 bool ErrorReport::writePdf(const QString& path, QString* errorText) {
-    QFile probe(path);
-    if (!probe.open(QIODevice::WriteOnly)) {
-        if (errorText)
-            *errorText = probe.errorString();
-        return false;
+    // Rendered in memory and saved whole: the PDF writer does not report a
+    // failed write, the save does.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setTitle(title());
+        print(&writer);
     }
-    probe.close();
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(title());
-    print(&writer);
-    return true;
+    return saveWholeFile(path, bytes, errorText);
 }
 
 } // namespace kavra
