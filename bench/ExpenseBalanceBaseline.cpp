@@ -6,6 +6,7 @@
 #include "export/RecordHelpers.h"
 
 #include <QMultiHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -111,10 +112,84 @@ const SubQuery kSubQueries[] = {
 };
 
 double singleValue(const QSqlDatabase& db, const QString& sql, const QVariantList& binds) {
-    QSqlQuery q = runStatement(db, sql, binds);
+    QSqlQuery q(db);
+    // The classification's values go to the "?" of {CLASSE}, in order.
+    if (!q.prepare(sql))
+        throw ExportError(q.lastError().text());
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw ExportError(q.lastError().text());
     if (!fetchNext(q))
         throw ExportError(QStringLiteral("No row from: ") + sql);
     return q.value(0).toDouble();
+}
+
+// The per-classification statements keep their date literals, as they were written.
+QString sqlDate(const QDate& d) {
+    return d.toString(QStringLiteral("''dd.MM.yyyy''"));
+}
+
+// The reference's own rows: read and ordered here, not taken from the builder,
+// so that a classification it drops or adds, or a row it puts elsewhere, shows.
+// The order is the organ, the entity as a number, then the classification.
+const char* const kClassifications =
+    "SELECT E.CODIGO_ORG, E.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.ACAO,"
+    " D.CATEC, SUM(D.DOTAC) FROM DESDIS D"
+    " INNER JOIN TABCATEC T ON T.CATEC = D.CATEC"
+    " INNER JOIN TABPROJATIV P ON P.PROJATIV = D.PROJATIV"
+    " INNER JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA"
+    " INNER JOIN ORGAO_PRESTACAO O ON O.CODIGO_ORG = E.CODIGO_ORG"
+    " WHERE D.EXTRA = 'N' AND O.CODIGO_MUN_ORG = ?"
+    " GROUP BY E.CODIGO_ORG, E.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.ACAO,"
+    " D.CATEC"
+    " ORDER BY E.CODIGO_ORG, E.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.ACAO,"
+    " D.CATEC";
+
+struct Classification {
+    ExpenseBalanceRow row;
+    QVariantList key; // entity and the six classification columns, bound to {CLASSE}
+};
+
+std::vector<Classification> classifications(const QSqlDatabase& db,
+                                            const ExpenseBalanceInputs& inputs) {
+    std::vector<Classification> out;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QLatin1String(kClassifications)))
+        throw ExportError(q.lastError().text());
+    q.addBindValue(inputs.municipio);
+    if (!q.exec())
+        throw ExportError(q.lastError().text());
+    while (fetchNext(q)) {
+        Classification c;
+        ExpenseBalanceRow& r = c.row;
+        r.codigoOrg = q.value(0).toString();
+        r.empresa = q.value(1).toInt();
+        r.funcao = q.value(2).toString();
+        r.subfuncao = q.value(3).toString();
+        r.programa = q.value(4).toString();
+        r.projtip = q.value(5).toString().left(1);
+        r.projativ = q.value(5).toString().mid(1, 3);
+        r.acao = q.value(6).toString();
+        r.catec = q.value(7).toString();
+        r.referencia = inputs.firstDay.toString(QStringLiteral("yyyyMM"));
+        r.tipo = QStringLiteral("C");
+        r[A::Orcamento] = q.value(8).toDouble();
+        for (int i = 1; i <= 7; ++i)
+            c.key << q.value(i);
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+// The appropriation balance and the amount still to be paid, each to the cent.
+void computeBalances(ExpenseBalanceRow& r) {
+    r[A::SaldoDotac] = ArredondaValor(r[A::Orcamento] + r[A::Suplementado] + r[A::Acrescimo] -
+                                          r[A::AnulacaoDotac] - r[A::Subtraido],
+                                      2);
+    r[A::EmpPagar] =
+        ArredondaValor((r[A::Empenho] - r[A::AnulacaoEmp]) - (r[A::Pago] - r[A::EstornoPag]), 2);
 }
 
 QString keyText(const ExpenseBalanceRow& r) {
@@ -131,22 +206,21 @@ void geraQuadroPorClassificacao(const QSqlDatabase& db, const ExpenseBalanceInpu
     observer.waitShown(TBalanceteDespesa::waitText());
     try {
         table.clear();
-        std::vector<ExpenseClassification> classes = TBalanceteDespesa::classifications(db, inputs);
+        std::vector<Classification> classes = classifications(db, inputs);
         const int count = int(classes.size());
         for (int i = 0; i < count; i += stride) {
-            ExpenseClassification& c = classes[size_t(i)];
+            Classification& c = classes[size_t(i)];
             for (const SubQuery& s : kSubQueries) {
                 const QString sql = QString::fromLatin1(s.sql)
                                         .replace(QStringLiteral("{CLASSE}"), kClasse)
-                                        .replace(QStringLiteral("{INI}"), inputs.dtIni)
-                                        .replace(QStringLiteral("{FIM}"), inputs.dtFim);
+                                        .replace(QStringLiteral("{INI}"), sqlDate(inputs.firstDay))
+                                        .replace(QStringLiteral("{FIM}"), sqlDate(inputs.lastDay));
                 c.row[s.target] = singleValue(db, sql, c.key);
             }
-            c.row.computeBalances();
+            computeBalances(c.row);
             table.append(std::move(c.row));
             observer.waitProgress(i + 1, count);
         }
-        table.sortByOrganAndEntity();
     } catch (...) {
         observer.waitClosed();
         throw;

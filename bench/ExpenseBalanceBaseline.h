@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/files/ExpenseBalanceBuilder.h"
+#include "export/files/TBalanceteDespesa.h"
 
 namespace kavra::bench {
 

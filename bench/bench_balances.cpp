@@ -4,6 +4,7 @@
 #include "export/ExportError.h"
 #include "export/ExportObserver.h"
 #include "export/ExportRun.h"
+#include "export/files/FileGroups.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,8 +128,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QuietObserver observer;
-    const ExpenseBalanceInputs inputs{ExportRun::firstDay(month, 2011),
-                                      ExportRun::lastDay(month, 2011), 35};
+    const QDate first(2011, month, 1);
+    const ExpenseBalanceInputs inputs{first, first.addMonths(1).addDays(-1), 35};
     std::printf("reference month %02d/2011\n", month);
 
     try {
@@ -142,7 +143,7 @@ int main(int argc, char* argv[]) {
             in.empresa = QStringLiteral("1");
             run.prepare(in, QStringLiteral("2011"));
             resetPeakMemory();
-            const double t = seconds([&] { run.BALANCETES(); });
+            const double t = seconds([&] { BALANCETES(run); });
             std::printf("four balance files: %.2f s, peak memory %.0f MB\n", t, peakMemoryMb());
             for (const StatusLine& line : run.statusList().lines())
                 std::printf("  %s %s lines\n", qPrintable(line.name), qPrintable(line.lines));

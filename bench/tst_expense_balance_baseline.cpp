@@ -11,9 +11,12 @@ using namespace kavra;
 
 // The set-based builder against the one-classification-at-a-time method on the
 // demo municipality: the same rows, in the same order, with the same amounts.
+// The reference lists and orders the classifications in a statement of its own
+// and works out the two balances itself.
 class TestExpenseBalanceBaseline : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { Connection::close(); }
     void builderEqualsPerClassificationMethod_data();
     void builderEqualsPerClassificationMethod();
 };
@@ -29,8 +32,8 @@ void TestExpenseBalanceBaseline::builderEqualsPerClassificationMethod() {
     test::ProgramFixture program;
     QVERIFY(program.withDatabase(true));
     QVERIFY(Connection::start().ok());
-    const ExpenseBalanceInputs in{ExportRun::firstDay(month, 2011), ExportRun::lastDay(month, 2011),
-                                  35};
+    const QDate first(2011, month, 1);
+    const ExpenseBalanceInputs in{first, first.addMonths(1).addDays(-1), 35};
     test::RunRecorder observer;
     ExpenseBalanceTable built, reference;
     TBalanceteDespesa::GeraQuadro(Connection::database(), in, built, observer);

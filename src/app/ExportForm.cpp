@@ -1,10 +1,6 @@
 #include "app/ExportForm.h"
 
-#include "app/Dialogs.h"
-#include "app/FolderPicker.h"
-#include "app/FormStack.h"
 #include "app/StatusListView.h"
-#include "app/WaitWindow.h"
 #include "data/Connection.h"
 #include "data/VeltSettings.h"
 #include "export/ExportParams.h"
@@ -12,6 +8,10 @@
 #include "export/RecordHelpers.h"
 #include "registers/PesquisaEmpresa.h"
 #include "report/ErrorReport.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FolderPicker.h"
+#include "widgets/FormStack.h"
+#include "widgets/WaitWindow.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

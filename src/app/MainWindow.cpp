@@ -1,11 +1,11 @@
 #include "app/MainWindow.h"
 
 #include "app/ExportForm.h"
-#include "app/FormStack.h"
 #include "app/MenuEntries.h"
 #include "data/Connection.h"
 #include "data/ProgramFolder.h"
 #include "data/VeltSettings.h"
+#include "widgets/FormStack.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "app/MenuEntries.h"
 
-#include "app/FormStack.h"
 #include "registers/CaminhoNotas.h"
 #include "utilities/MergeLauncher.h"
+#include "widgets/FormStack.h"
 
 namespace kavra::app {
 

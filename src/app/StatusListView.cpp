@@ -1,8 +1,8 @@
 #include "app/StatusListView.h"
 
-#include "app/FormStack.h"
 #include "export/ExportParams.h"
 #include "export/StatusList.h"
+#include "widgets/FormStack.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -122,13 +122,15 @@ QWidget* createStatusLegend(QWidget* parent) {
     legend->setObjectName(QStringLiteral("legend"));
     auto* row = new QHBoxLayout(legend);
     row->setContentsMargins(0, 0, 0, 0);
-    for (int status : {1, 0, 2, 3, 4}) {
+    using S = FileStatus;
+    for (S status : {S::ComSucesso, S::DadosIncorretos, S::SendoPreenchido, S::NenhumaInformacao,
+                     S::NaoGerado}) {
         auto* icon = new QLabel(legend);
-        icon->setPixmap(statusIcon(status).pixmap(16, 16));
-        auto* caption = new QLabel(FileStatus::caption(status), legend);
-        caption->setObjectName(QStringLiteral("legend%1").arg(status));
+        icon->setPixmap(statusIcon(int(status)).pixmap(16, 16));
+        auto* text = new QLabel(caption(status), legend);
+        text->setObjectName(QStringLiteral("legend%1").arg(int(status)));
         row->addWidget(icon);
-        row->addWidget(caption);
+        row->addWidget(text);
         row->addSpacing(14);
     }
     row->addStretch();

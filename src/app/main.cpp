@@ -1,9 +1,9 @@
-#include "app/Dialogs.h"
-#include "app/FormStack.h"
+#include "widgets/Dialogs.h"
 #include "app/MainWindow.h"
 #include "app/PackageInfo.h"
 #include "data/Connection.h"
 #include "data/ProgramFolder.h"
+#include "widgets/FormStack.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -78,8 +78,9 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
         return false;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        fputs(qPrintable(parser.helpText() + QLatin1String(kHelpTail)), stdout);
-        ::exit(0);
+        options.helpAsked = true;
+        options.helpText = parser.helpText() + QLatin1String(kHelpTail);
+        return true;
     }
 
     ExportInputs& in = options.inputs;

@@ -20,11 +20,13 @@ enum Exit {
 struct CliOptions {
     ExportInputs inputs;
     bool empresaGiven = false;
+    bool helpAsked = false; // --help: `helpText` is printed, nothing runs
+    QString helpText;
     QString errorReport; // PDF of the error report, written after the run
 };
 
 // Fills the inputs: KAVRAPARAM.ini first (as the export form does), then the
-// options given. Returns false with a message for a usage error; exits for --help.
+// options given. Returns false with a message for a usage error.
 bool parseOptions(const QStringList& arguments, CliOptions& options, QString* errorText);
 
 } // namespace kavra::cli

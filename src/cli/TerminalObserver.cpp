@@ -51,10 +51,10 @@ void TerminalObserver::show(const UserMessage& message) {
 }
 
 void TerminalObserver::fileReported(const StatusLine& line) {
-    if (line.status == 2)
+    if (line.status == FileStatus::SendoPreenchido)
         return;
     QString text = line.name + QLatin1Char('\t') + line.description + QLatin1Char('\t') +
-                   FileStatus::caption(line.status);
+                   caption(line.status);
     if (!line.path.isEmpty())
         text += QLatin1Char('\t') + line.lines + QStringLiteral(" linhas\t") + line.date +
                 QLatin1Char('\t') + line.size + QLatin1Char('\t') + line.path;

@@ -5,12 +5,13 @@
 #include "data/Connection.h"
 #include "data/ProgramFolder.h"
 #include "data/VeltSettings.h"
+#include "export/ExportError.h"
 #include "export/ExportRun.h"
+#include "export/Query.h"
 #include "report/ErrorReport.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
 #include <memory>
@@ -19,15 +20,19 @@ using namespace kavra;
 
 namespace {
 
-// "EMPRESA - NOME" for an entity typed on the command line.
+// "EMPRESA - NOME" for an entity typed on the command line; empty when there
+// is none (the run refuses what is not a number before it reads anything).
 QString entityLabel(const QString& empresa) {
-    QSqlQuery q(Connection::database());
-    q.prepare(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = ?"));
-    q.addBindValue(empresa.trimmed());
-    // A label only: an entity that cannot be read leaves it empty.
-    if (q.exec() && q.next() && !q.lastError().isValid())
-        return q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString().trimmed();
-    return {};
+    bool number = false;
+    const qlonglong code = empresa.trimmed().toLongLong(&number);
+    if (!number)
+        return {};
+    QSqlQuery q = runStatement(
+        Connection::database(),
+        Sql(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA WHERE EMPRESA = ")) + Sql::param(code));
+    if (!fetchNext(q))
+        return {};
+    return q.value(0).toString() + QStringLiteral(" - ") + q.value(1).toString().trimmed();
 }
 
 int exitCode(RunResult result) {
@@ -72,6 +77,10 @@ int main(int argc, char* argv[]) {
         err << "kavra-export: " << usageError << "\nTry 'kavra-export --help'.\n";
         return cli::ExitUsage;
     }
+    if (options.helpAsked) {
+        QTextStream(stdout) << options.helpText;
+        return cli::ExitSuccess;
+    }
 
     cli::ignoreBrokenPipe();
     cli::TerminalObserver observer;
@@ -80,8 +89,14 @@ int main(int argc, char* argv[]) {
         observer.show(*start.failure);
         return cli::ExitFailure;
     }
-    if (options.empresaGiven)
-        options.inputs.nomeEmpresa = entityLabel(options.inputs.empresa);
+    if (options.empresaGiven) {
+        try {
+            options.inputs.nomeEmpresa = entityLabel(options.inputs.empresa);
+        } catch (const ExportError& e) {
+            observer.show(errorMessage(e.text()));
+            return cli::ExitFailure;
+        }
+    }
 
     ExportRun run(observer, Connection::database());
     cli::handleInterrupt(&run);

@@ -72,7 +72,7 @@ bool Connection::testaBaseDados(const QString& fileName, const QString& code,
     if (d >= 0)
         c[d] = QLatin1Char('B');
     const VeltSettings settings = VeltSettings::read();
-    const QString path = caminhoBase(settings, c) + fileName;
+    const QString path = CaminhoBase(settings, c) + fileName;
     static const QString trialName = QStringLiteral("TestaBaseDados");
     bool opened = false;
     {
@@ -94,7 +94,7 @@ ConnectionStart Connection::start() {
         return result;
     }
     close();
-    QSqlDatabase db = open(kName, caminhoBase(settings, QStringLiteral("B")) +
+    QSqlDatabase db = open(kName, CaminhoBase(settings, QStringLiteral("B")) +
                                       yearDatabaseName(settings.ano),
                            settings, &result.engineError);
     if (!db.isOpen())

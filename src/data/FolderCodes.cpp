@@ -18,7 +18,7 @@ QString tabdefUnder(const QString& base) {
 
 } // namespace
 
-QString caminhoBase(const VeltSettings& s, const QString& code) {
+QString CaminhoBase(const VeltSettings& s, const QString& code) {
     const QString c = code.trimmed().toUpper();
     const QString localSep = QDir::separator();
     const QString year = QStringLiteral("ARQ") + s.ano;
@@ -43,7 +43,7 @@ QString caminhoBase(const VeltSettings& s, const QString& code) {
 }
 
 QString CaminhoBase(const QString& code) {
-    return caminhoBase(VeltSettings::read(), code);
+    return CaminhoBase(VeltSettings::read(), code);
 }
 
 } // namespace kavra

@@ -9,7 +9,7 @@ namespace kavra {
 // Folder of a host folder code: "D" the year's data folder, "B" the database
 // location as the engine needs it (server-qualified with a server), "TD" the
 // shared definition tables. Codes are compared in upper case; others give "".
-QString caminhoBase(const VeltSettings& settings, const QString& code);
+QString CaminhoBase(const VeltSettings& settings, const QString& code);
 
 // The same with Velt.ini read afresh from the program folder.
 QString CaminhoBase(const QString& code);

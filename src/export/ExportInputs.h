@@ -5,6 +5,9 @@
 
 namespace kavra {
 
+// The inputs of the export form that a refusal can send the user back to.
+enum class InputField { Month, Empresa, Municipio };
+
 // What the user chooses on the export form.
 struct ExportInputs {
     int month = 0;        // 1..12; 0 when no month was chosen

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/UserMessage.h"
+#include "export/ExportInputs.h"
 
 #include <QString>
 
@@ -36,6 +37,8 @@ public:
     virtual void waitShown(const QString& text) { (void)text; }
     virtual void waitProgress(int value, int maximum) { (void)value, (void)maximum; }
     virtual void waitClosed() {}
+    // After a refusal: the input the user must correct.
+    virtual void focusInput(InputField field) { (void)field; }
     // The run is starting (true) or has ended (false): buttons follow it.
     virtual void runningChanged(bool running) { (void)running; }
 };

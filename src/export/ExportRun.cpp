@@ -4,8 +4,10 @@
 #include "export/ExportError.h"
 #include "export/ExportParams.h"
 #include "export/FileCatalogue.h"
+#include "export/FileGroup.h"
 #include "export/FolderLock.h"
 #include "export/Query.h"
+#include "export/ReadSnapshot.h"
 #include "export/RecordHelpers.h"
 #include "export/TextFile.h"
 
@@ -38,56 +40,13 @@ constexpr int kMunicipioWidth = 3;
 // The entity is bound to an integer column.
 constexpr int kEmpresaDigits = 9;
 
-// A record with an amount that has no decimal form is left out of its file.
-constexpr int kSeqValorInvalido = 0;
-
 } // namespace
-
-void FileWriter::write(const Record& record) {
-    ++m_records;
-    if (!record.invalidFields().isEmpty()) {
-        // No made-up number goes to the court: the record stays out and the
-        // user is told where it came from.
-        QStringList fields;
-        for (int f : record.invalidFields())
-            fields << QString::number(f);
-        const QString type = record.line().section(QLatin1Char(','), 0, 0).remove(QLatin1Char('"'));
-        error(kSeqValorInvalido, QStringLiteral("VALOR INVÁLIDO"),
-              QStringLiteral("ARQUIVO: %1 REGISTRO: %2")
-                  .arg(QFileInfo(m_file.path()).fileName())
-                  .arg(m_records),
-              QStringLiteral("O registro %1 tem um valor não numérico (infinito ou indefinido) no "
-                             "campo %2 e não foi gravado no arquivo.")
-                  .arg(type, fields.join(QStringLiteral(", "))),
-              QStringLiteral("Confira na base de dados os valores de origem deste registro e "
-                             "gere os arquivos novamente."));
-        return;
-    }
-    m_file.writeLine(record.line());
-}
-
-void FileWriter::error(int seq, const QString& tipo, const QString& id, const QString& erro,
-                       const QString& solucao) {
-    m_run.logError(seq, tipo, id, erro, solucao);
-    m_hasErrors = true;
-}
 
 ExportRun::ExportRun(ExportObserver& observer, const QSqlDatabase& database)
     : m_observer(observer), m_db(database) {
     QObject::connect(&m_status, &StatusList::lineReported, [this](int row) {
         m_observer.fileReported(m_status.lines().at(row));
     });
-}
-
-QString ExportRun::firstDay(int month, int year) {
-    return QStringLiteral("'01.%1.%2'").arg(month, 2, 10, QLatin1Char('0')).arg(year);
-}
-
-QString ExportRun::lastDay(int month, int year) {
-    return QStringLiteral("'%1.%2.%3'")
-        .arg(UltimoDiaMes(month, year), 2, 10, QLatin1Char('0'))
-        .arg(month, 2, 10, QLatin1Char('0'))
-        .arg(year);
 }
 
 QString ExportRun::monthFolder(const QString& root, const QString& folderName) {
@@ -103,17 +62,8 @@ QString ExportRun::monthFolderName() const {
     return QStringLiteral("%1").arg(m_in.month, 2, 10, QLatin1Char('0'));
 }
 
-QVariant ExportRun::municipio() const {
-    return QVariant(m_in.municipio.toLongLong());
-}
-
 QString ExportRun::folderPath(const QString& folderName) const {
     return monthFolder(m_in.root, folderName.isEmpty() ? monthFolderName() : folderName);
-}
-
-QString ExportRun::filePath(const QString& folderName, const QString& code,
-                            const QString& extension) const {
-    return folderPath(folderName) + code + m_stamp + extension;
 }
 
 void ExportRun::show(const QString& caption, const QString& text, MessageIcon icon) {
@@ -168,10 +118,8 @@ void ExportRun::writeFile(const FileSpec& spec) {
     writeFile(
         spec,
         [&] {
-            if (spec.skipQuery)
-                return 0;
             // The rows are counted before writing so the file's bar has its maximum.
-            q.emplace(runStatement(m_db, spec.sql, spec.binds, false));
+            q.emplace(runStatement(m_db, spec.statement, false));
             const int count = countRows(*q);
             row.emplace(*q);
             return count;
@@ -185,9 +133,9 @@ void ExportRun::writeFile(const FileSpec& spec) {
 
 void ExportRun::writeFile(const FileSpec& spec, const std::function<int()>& load,
                           const std::function<void(int, FileWriter&)>& writeItem) {
-    const QString path = filePath(spec.folderName, spec.code, spec.extension);
+    const QString path = folderPath(spec.folderName) + spec.code + m_stamp + spec.extension;
     m_status.ESCREVE_ESTATUS(path, FileStatus::SendoPreenchido);
-    QString pending = FileStatus::ComSucesso;
+    FileStatus pending = FileStatus::ComSucesso;
     // Until commit() the file has a temporary name: an error below leaves no
     // file under the final name and the line at "Sendo Preenchido".
     TextFile file(path);
@@ -236,13 +184,13 @@ void ExportRun::saveLog() {
 
 void ExportRun::listFile(const QString& code, const QString& extension, const QString& label) {
     setLabel(label);
-    m_status.ESCREVE_ESTATUS(filePath({}, code, extension), FileStatus::NaoGerado);
+    m_status.ESCREVE_ESTATUS(folderPath({}) + code + m_stamp + extension, FileStatus::NaoGerado);
     advanceTodos();
     m_observer.processPendingEvents();
 }
 
-bool ExportRun::preconditionFound(const QString& sql) {
-    QSqlQuery q = runStatement(m_db, sql);
+bool ExportRun::preconditionFound(const Sql& statement) {
+    QSqlQuery q = runStatement(m_db, statement);
     return fetchNext(q);
 }
 
@@ -254,70 +202,65 @@ bool ExportRun::prepare(const ExportInputs& inputs, const QString& mexer) {
     const int year = m_mexer.toInt(&yearOk);
     if (!yearOk || m_in.month < 1 || m_in.month > 12)
         return false;
-    m_dtIni = firstDay(m_in.month, year);
-    m_dtFim = lastDay(m_in.month, year);
-    m_stamp = m_dtFim.mid(7, 4) + m_dtFim.mid(4, 2);
+    m_firstDay = QDate(year, m_in.month, 1);
+    m_lastDay = m_firstDay.addMonths(1).addDays(-1);
+    if (!m_lastDay.isValid())
+        return false;
+    m_stamp = m_lastDay.toString(QStringLiteral("yyyyMM"));
     return true;
+}
+
+bool ExportRun::refuse(const QString& text, MessageIcon icon, const QString& caption) {
+    show(caption, text, icon);
+    return false;
 }
 
 bool ExportRun::checkInputs() {
     if (m_in.month < 1 || m_in.month > 12) {
-        show(kAtencao, QStringLiteral("Escolha o Mês de Referência !"), MessageIcon::Information);
+        refuse(QStringLiteral("Escolha o Mês de Referência !"));
+        m_observer.focusInput(InputField::Month);
         return false;
     }
-    if (!prepare(m_in, m_mexer)) {
-        show(QStringLiteral("Erro"),
-             QStringLiteral("'%1' não é um valor inteiro válido.").arg(m_mexer), MessageIcon::Error);
-        return false;
-    }
+    if (!prepare(m_in, m_mexer))
+        return refuse(QStringLiteral("'%1' não é um valor inteiro válido.").arg(m_mexer),
+                      MessageIcon::Error, QStringLiteral("Erro"));
 
-    if (preconditionFound(QStringLiteral(
-            "SELECT ORDPAG.ORDPG FROM ORDPAG INNER JOIN RATEIO_PAGAMENTO RP ON "
-            "RP.ORDPG=ORDPAG.ORDPG WHERE ID IS NULL AND ORDPAG.COMP='S' AND ORDPAG.DTPAG >= ") +
-                          m_dtIni + QStringLiteral(" AND ORDPAG.DTPAG <= ") + m_dtFim)) {
-        show(kInterrompido,
-             QStringLiteral("Foram encontrados alguns pagamentos sem especificação do empenho!\n"
-                            "Entre no módulo contas, no menu \"Conta Corrente\" - \"6-Ordem de "
-                            "pagamento\" - \"6-Efetuar Rateio dos cheques p/ empenhos\""),
-             MessageIcon::Warning);
-        return false;
-    }
     if (preconditionFound(
-            QStringLiteral("SELECT * FROM CONDIA WHERE IE IN (1,2,3) AND BALCO LIKE '3%'"))) {
-        show(kInterrompido,
-             QStringLiteral("Lançamento de Abertura do Balanço Patrimonial no Módulo Diário Razão "
-                            "não foi Efetuado,!\nIsto pode Interferir na Analise de Alguns Arquivos "
-                            "como:\n          \"CONTAS ESTRA-ORÇAMENTÁRIAS\""),
-             MessageIcon::Warning);
-        return false;
-    }
-    if (!isValidYear(m_mexer)) {
-        show(kAtencao, QStringLiteral("O Exercício (%1) não é Válido!").arg(m_mexer),
-             MessageIcon::Information);
-        return false;
-    }
-    if (m_in.empresa.trimmed().isEmpty()) {
-        show(kAtencao, QStringLiteral("Entidade Contábil,\nNão Pode Ficar Vázio!"),
-             MessageIcon::Information);
-        return false;
-    }
+            Sql(QStringLiteral("SELECT ORDPAG.ORDPG FROM ORDPAG INNER JOIN RATEIO_PAGAMENTO RP ON "
+                               "RP.ORDPG=ORDPAG.ORDPG WHERE ID IS NULL AND ORDPAG.COMP='S' AND "
+                               "ORDPAG.DTPAG >= ")) +
+            firstDayParam() + QStringLiteral(" AND ORDPAG.DTPAG <= ") + lastDayParam()))
+        return refuse(
+            QStringLiteral("Foram encontrados alguns pagamentos sem especificação do empenho!\n"
+                           "Entre no módulo contas, no menu \"Conta Corrente\" - \"6-Ordem de "
+                           "pagamento\" - \"6-Efetuar Rateio dos cheques p/ empenhos\""),
+            MessageIcon::Warning, kInterrompido);
+    if (preconditionFound(
+            QStringLiteral("SELECT * FROM CONDIA WHERE IE IN (1,2,3) AND BALCO LIKE '3%'")))
+        return refuse(
+            QStringLiteral("Lançamento de Abertura do Balanço Patrimonial no Módulo Diário Razão "
+                           "não foi Efetuado,!\nIsto pode Interferir na Analise de Alguns Arquivos "
+                           "como:\n          \"CONTAS ESTRA-ORÇAMENTÁRIAS\""),
+            MessageIcon::Warning, kInterrompido);
+    if (!isValidYear(m_mexer))
+        return refuse(QStringLiteral("O Exercício (%1) não é Válido!").arg(m_mexer));
     // The entity goes to the database as a bound integer.
     const QString empresa = m_in.empresa.trimmed();
-    if (!isDigits(empresa) || empresa.size() > kEmpresaDigits) {
-        show(kAtencao,
-             QStringLiteral("A Entidade Contábil (%1) não é Válida!\nInforme somente números.")
-                 .arg(m_in.empresa),
-             MessageIcon::Information);
+    if (empresa.isEmpty() || !isDigits(empresa) || empresa.size() > kEmpresaDigits) {
+        refuse(empresa.isEmpty()
+                   ? QStringLiteral("Entidade Contábil,\nNão Pode Ficar Vázio!")
+                   : QStringLiteral("A Entidade Contábil (%1) não é Válida!\nInforme somente números.")
+                         .arg(m_in.empresa));
+        m_observer.focusInput(InputField::Empresa);
         return false;
     }
     // The code goes to the database as a bound number and into every record.
     const QString municipio = m_in.municipio.trimmed();
     if (!isDigits(municipio) || municipio.size() > kMunicipioWidth) {
-        show(kAtencao,
-             QStringLiteral("O Código do Município (%1) não é Válido!\nInforme somente números, "
-                            "no máximo três.")
-                 .arg(m_in.municipio),
-             MessageIcon::Information);
+        refuse(QStringLiteral("O Código do Município (%1) não é Válido!\nInforme somente números, "
+                              "no máximo três.")
+                   .arg(m_in.municipio));
+        m_observer.focusInput(InputField::Municipio);
         return false;
     }
     return true;
@@ -338,6 +281,8 @@ RunResult ExportRun::run(const ExportInputs& inputs, const QString& mexer) {
     RunResult result = RunResult::Failed;
     FolderLock monthLock, openingLock;
     try {
+        // Every statement of the run, the checks included, sees one state of the data.
+        const ReadSnapshot snapshot(m_db);
         result = checkInputs() ? produceRun(monthLock, openingLock) : RunResult::Refused;
     } catch (const RunCancelled&) {
         result = RunResult::Cancelled;
@@ -374,9 +319,7 @@ RunResult ExportRun::produceRun(FolderLock& monthLock, FolderLock& openingLock) 
     if (!m_log.reset(&error))
         throw ExportError(error);
 
-    m_progress.todosMaximum = 38 + (m_in.inicial ? 4 : 0) + (m_in.licitacao ? 7 : 0) +
-                              (m_in.contratos ? 2 : 0) + (m_in.obras ? 1 : 0) +
-                              (m_in.patrimonio ? 4 : 0) + (m_in.pessoal ? 9 : 0);
+    m_progress.todosMaximum = filesOfRun(m_in);
     notifyProgress();
     checkCancel();
     ensureFolder({});
@@ -431,42 +374,13 @@ void ExportRun::cleanUp() {
     m_observer.runningChanged(false);
 }
 
-QStringList ExportRun::groupsNotWrittenYet(const ExportInputs& in) {
-    // Each group leaves this list when it joins produceFiles().
-    QStringList out{QStringLiteral("receitas (TR, AT, TX, AX)")};
-    if (in.licitacao)
-        out << QStringLiteral("licitações (LI, PE, CL, MC, LT, TL, DL)");
-    if (in.contratos)
-        out << QStringLiteral("contratos (CO, CT)");
-    out << QStringLiteral("despesas (NE, LQ, NF, IF, NP, PF, CP, AE, EF, RP, DP, EL, EG, XD, XE)");
-    out << (in.prefeituraOuCamara() ? QStringLiteral("créditos adicionais (CA, FA, RT, DT)")
-                                    : QStringLiteral("créditos adicionais (RT, DT)"));
-    out << QStringLiteral("convênios, diárias e variações (CF, DA, VI)");
-    if (in.obras)
-        out << QStringLiteral("obras (OS)");
-    if (in.patrimonio)
-        out << QStringLiteral("patrimônio (BP, BO, RB, BN)");
-    return out;
-}
-
 void ExportRun::produceFiles() {
-    // The files of a month, always in this order. Groups not listed here yet
-    // (receipts, procurement, contracts, expense documents, credits, other
-    // monthly files, works, assets) join it in their place.
-    if (m_in.inicial) {
-        ARQUIVOS_ORCAMENTO(QStringLiteral("00"));
+    for (const FileGroup& group : runOrder()) {
+        if (group.files(m_in) == 0)
+            continue;
+        group.write(*this);
         checkCancel();
     }
-    ARQUIVOS_ORCAMENTO(monthFolderName());
-    checkCancel();
-    ARQUIVOS_BASICOS();
-    checkCancel();
-    BALANCETES();
-    if (m_in.pessoal) {
-        ARQUIVOS_FOLHA();
-        checkCancel();
-    }
-    ARQUIVO_RESPONSAVEIS();
 }
 
 } // namespace kavra

@@ -9,8 +9,8 @@ QString OrganFilter::joins(const QString& entityColumn, const QString& entityAli
         .arg(entityAlias, entityColumn, organAlias);
 }
 
-QString OrganFilter::condition(const QString& organAlias) {
-    return organAlias + QStringLiteral(".CODIGO_MUN_ORG = ?");
+Sql OrganFilter::condition(const Sql& municipio, const QString& organAlias) {
+    return Sql(organAlias + QStringLiteral(".CODIGO_MUN_ORG = ")) + municipio;
 }
 
 } // namespace kavra

@@ -15,13 +15,12 @@ bool checked(QSqlQuery& q, bool moved) {
 }
 } // namespace
 
-QSqlQuery runStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& binds,
-                       bool forwardOnly) {
+QSqlQuery runStatement(const QSqlDatabase& db, const Sql& statement, bool forwardOnly) {
     QSqlQuery q(db);
     q.setForwardOnly(forwardOnly);
-    if (!q.prepare(sql))
+    if (!q.prepare(statement.text()))
         throw QueryError(q.lastError().text());
-    for (const QVariant& v : binds)
+    for (const QVariant& v : statement.binds())
         q.addBindValue(v);
     if (!q.exec())
         throw QueryError(q.lastError().text());
@@ -46,8 +45,8 @@ int countRows(QSqlQuery& q) {
     return count;
 }
 
-QVariant firstValue(const QSqlDatabase& db, const QString& sql, const QVariantList& binds) {
-    QSqlQuery q = runStatement(db, sql, binds);
+QVariant firstValue(const QSqlDatabase& db, const Sql& statement) {
+    QSqlQuery q = runStatement(db, statement);
     return fetchNext(q) ? q.value(0) : QVariant();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/Sql.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -8,8 +10,7 @@ namespace kavra {
 
 // Prepares a statement, binds its "?" values in order and runs it; a database
 // error becomes a QueryError with the engine's text.
-QSqlQuery runStatement(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {},
-                       bool forwardOnly = true);
+QSqlQuery runStatement(const QSqlDatabase& db, const Sql& statement, bool forwardOnly = true);
 
 // Every fetch of a statement's rows goes through these: a row the engine cannot
 // deliver (a conversion error in row 2, a lost connection) throws QueryError
@@ -19,6 +20,6 @@ bool fetchFirst(QSqlQuery& q);
 // Number of rows of a scrollable query; leaves it on its first row.
 int countRows(QSqlQuery& q);
 // The first row's first value, or a null QVariant when there is no row.
-QVariant firstValue(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
+QVariant firstValue(const QSqlDatabase& db, const Sql& statement);
 
 } // namespace kavra

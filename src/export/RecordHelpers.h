@@ -22,6 +22,10 @@ QString SoNumerosX(const QString& value);
 // Empty for infinity and NaN, which have no decimal form.
 QString FormataValor(int decimals, double value);
 double ArredondaValor(double value, int decimals);
+// The two orders differ between these helpers; a swapped call must not compile
+// through a silent double-to-int conversion.
+QString FormataValor(double value, int decimals) = delete;
+double ArredondaValor(int decimals, double value) = delete;
 // "yyyymmdd", or "0" for a null or zero date.
 QString FormataData(const QDateTime& value);
 QString FormataData(const QDate& value);

@@ -1,5 +1,6 @@
 #include "export/StatusList.h"
 
+#include "data/SaveFile.h"
 #include "export/ExportError.h"
 #include "export/FileCatalogue.h"
 
@@ -10,10 +11,10 @@
 
 namespace kavra {
 
-QString FileStatus::caption(int status) {
+QString caption(FileStatus status) {
     static const char* const captions[] = {"Dados incorretos", "Com Sucesso", "Sendo Preenchido",
                                            "Nenhuma Informação", "Não Gerado por este Módulo"};
-    return status >= 0 && status < 5 ? QString::fromUtf8(captions[status]) : QString();
+    return QString::fromUtf8(captions[int(status)]);
 }
 
 int StatusList::rowCount(const QModelIndex& parent) const {
@@ -29,7 +30,7 @@ QVariant StatusList::data(const QModelIndex& index, int role) const {
         return {};
     const StatusLine& l = m_lines.at(index.row());
     if (role == StatusRole)
-        return l.status;
+        return int(l.status);
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
@@ -58,7 +59,7 @@ void StatusList::clear() {
     endResetModel();
 }
 
-void StatusList::addLine(const QString& path, int status) {
+void StatusList::addLine(const QString& path, FileStatus status) {
     const QString name = QFileInfo(path).fileName();
     const int row = int(m_lines.size());
     beginInsertRows({}, row, row);
@@ -67,33 +68,32 @@ void StatusList::addLine(const QString& path, int status) {
     m_current = row;
 }
 
-void StatusList::setCurrentStatus(int status) {
+void StatusList::setCurrentStatus(FileStatus status) {
     if (m_current < 0)
         return;
     m_lines[m_current].status = status;
     emit dataChanged(index(m_current, 0), index(m_current, ColumnCount - 1));
 }
 
-void StatusList::ESCREVE_ESTATUS(const QString& path, const QString& condicao) {
+void StatusList::ESCREVE_ESTATUS(const QString& path, FileStatus condicao) {
     if (condicao == FileStatus::NaoGerado || condicao == FileStatus::SendoPreenchido) {
-        addLine(path, condicao.toInt());
+        addLine(path, condicao);
     } else if (condicao == FileStatus::NenhumaInformacao) {
         QFile::remove(path);
-        setCurrentStatus(3);
+        setCurrentStatus(FileStatus::NenhumaInformacao);
     } else {
         const qint64 n = ContaLinhas(path);
         if (n < 0)
-            throw ExportError(QStringLiteral("Não foi possível ler o arquivo \"%1\".")
-                                  .arg(QDir::toNativeSeparators(path)));
+            throw ExportError(fileErrorText(QStringLiteral("ler"), path, QFile(path).errorString()));
         if (n < 1) {
-            setCurrentStatus(3);
+            setCurrentStatus(FileStatus::NenhumaInformacao);
         } else if (m_current >= 0) {
             StatusLine& l = m_lines[m_current];
             l.lines = QString::number(n);
             l.date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
             l.size = sizeText(path);
             l.path = QDir::toNativeSeparators(path);
-            setCurrentStatus(condicao.toInt());
+            setCurrentStatus(condicao);
         }
     }
     if (m_current >= 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "export/FileStatus.h"
+
 #include <QAbstractTableModel>
 #include <QList>
 #include <QLocale>
@@ -7,15 +9,6 @@
 
 namespace kavra {
 
-// File status codes as the status list and its legend know them.
-namespace FileStatus {
-inline const QString DadosIncorretos = QStringLiteral("0");
-inline const QString ComSucesso = QStringLiteral("1");
-inline const QString SendoPreenchido = QStringLiteral("2");
-inline const QString NenhumaInformacao = QStringLiteral("3");
-inline const QString NaoGerado = QStringLiteral("4");
-QString caption(int status);
-} // namespace FileStatus
 
 struct StatusLine {
     QString name;
@@ -24,7 +17,7 @@ struct StatusLine {
     QString date;
     QString size;
     QString path;
-    int status = 2;
+    FileStatus status = FileStatus::SendoPreenchido;
 };
 
 // The run's status list: one line per file, the last one added is the current
@@ -33,7 +26,7 @@ class StatusList : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Arquivo, Descricao, Linhas, Data, Tamanho, SalvoEm, ColumnCount };
-    static constexpr int StatusRole = Qt::UserRole + 1;
+    static constexpr int StatusRole = Qt::UserRole + 1; // the FileStatus as an int
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -44,10 +37,10 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     void clear();
-    // Reports a file: "2" or "4" add a line; "3" deletes the file; "1" and "0"
-    // complete the current line from the file on disk. Throws ExportError when
-    // the finished file cannot be read.
-    void ESCREVE_ESTATUS(const QString& path, const QString& condicao);
+    // Reports a file: SendoPreenchido or NaoGerado add a line; NenhumaInformacao
+    // deletes the file; ComSucesso and DadosIncorretos complete the current line
+    // from the file on disk. Throws ExportError when the finished file cannot be read.
+    void ESCREVE_ESTATUS(const QString& path, FileStatus condicao);
 
     const QList<StatusLine>& lines() const { return m_lines; }
     int currentLine() const { return m_current; }
@@ -60,8 +53,8 @@ signals:
     void lineReported(int row);
 
 private:
-    void addLine(const QString& path, int status);
-    void setCurrentStatus(int status);
+    void addLine(const QString& path, FileStatus status);
+    void setCurrentStatus(FileStatus status);
     QList<StatusLine> m_lines;
     int m_current = -1;
 };

@@ -1,8 +1,8 @@
 #include "registers/CaminhoNotas.h"
 
-#include "app/Dialogs.h"
-#include "app/FormStack.h"
 #include "export/ExportParams.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FormStack.h"
 
 #include <QFileDialog>
 #include <QGroupBox>

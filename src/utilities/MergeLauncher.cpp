@@ -1,10 +1,10 @@
 #include "utilities/MergeLauncher.h"
 
-#include "app/Dialogs.h"
-#include "app/FormStack.h"
 #include "data/IniFile.h"
 #include "data/ProgramFolder.h"
 #include "data/VeltSettings.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FormStack.h"
 
 #include <QFile>
 

@@ -1,14 +1,14 @@
 #include "TestDatabase.h"
 
-#include "app/Dialogs.h"
 #include "app/ExportForm.h"
-#include "app/FolderPicker.h"
-#include "app/FormStack.h"
 #include "app/MainWindow.h"
 #include "app/StatusListView.h"
 #include "data/Connection.h"
 #include "export/ExportRun.h"
 #include "report/ErrorReport.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FolderPicker.h"
+#include "widgets/FormStack.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,7 +65,8 @@ private slots:
     void init() { dialogs.messages.clear(); }
     void cleanupTestCase();
     void runThroughTheForm();
-    void cancelDuringARunGivesOneMessage();
+    void cancelClickEndsTheRunAfterItsFile_data();
+    void cancelClickEndsTheRunAfterItsFile();
     void monthChangeRule();
     void gerarArquivosTwiceGivesAFreshForm();
     void sairTwiceEndsTheProgram();
@@ -119,7 +120,7 @@ void TestGui::runThroughTheForm() {
     const auto& lines = form->engine().statusList().lines();
     QVERIFY(lines.size() > 10); // at least the nine payroll names and RC
     QCOMPARE(lines.last().name, QString("RC201103.CTR"));
-    QCOMPARE(lines.last().status, 1);
+    QCOMPARE(lines.last().status, FileStatus::ComSucesso);
     QVERIFY(form->btnGeraArq->isEnabled());
     QVERIFY(!form->btnVisualizar->isVisible());
     QCOMPARE(form->GTodos->value(), 0);
@@ -127,19 +128,61 @@ void TestGui::runThroughTheForm() {
     QCOMPARE(window.statusPanel(3)->text(), QString("Usuário: ana"));
 }
 
-void TestGui::cancelDuringARunGivesOneMessage() {
+void TestGui::cancelClickEndsTheRunAfterItsFile_data() {
+    QTest::addColumn<QString>("clickedDuring");
+    QTest::addColumn<int>("expectedLines");
+    // A March run for a prefeitura writes, in this order: OR UO RE DE PA EP PG,
+    // GE CB XC UG OD, BR BD RX DX, lists the nine payroll files, then RC.
+    QTest::newRow("first file") << "OR201103.BAS" << 1;
+    QTest::newRow("last file of the budget group") << "PG201103.ORC" << 7;
+    QTest::newRow("first file of the next group") << "GE201103.BAS" << 8;
+    QTest::newRow("balance file") << "BD201103.BAL" << 14;
+}
+
+void TestGui::cancelClickEndsTheRunAfterItsFile() {
+    QFETCH(QString, clickedDuring);
+    QFETCH(int, expectedLines);
     MainWindow window("ana");
     window.show();
     ExportForm* form = openForm(window);
     QVERIFY(form);
-    connect(&form->engine().statusList(), &StatusList::lineReported, form, [form] {
-        if (form->BitParar->isEnabled())
+    const StatusList& list = form->engine().statusList();
+    // The click is only queued when the file's line appears: it reaches the
+    // button when the running form processes pending events, as a user's does.
+    bool queued = false;
+    int clicks = 0;
+    bool clickedWhileRunning = false;
+    connect(&list, &StatusList::lineReported, form, [&, form](int row) {
+        const StatusLine& line = list.lines().at(row);
+        if (queued || line.name != clickedDuring || line.status != FileStatus::SendoPreenchido)
+            return;
+        queued = true;
+        QTimer::singleShot(0, form->BitParar, [&, form] {
+            ++clicks;
+            clickedWhileRunning = form->isRunning();
             QTest::mouseClick(form->BitParar, Qt::LeftButton);
+        });
     });
-    form->btnGeraArqClick();
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+
+    QVERIFY(queued);
+    QCOMPARE(clicks, 1);
+    QVERIFY(clickedWhileRunning);
     QCOMPARE(dialogs.messages, QStringList{"Operação Cancelada!!"});
+    // The file being written when the click came is finished; nothing follows it.
+    QCOMPARE(list.lines().size(), expectedLines);
+    QCOMPARE(list.lines().last().name, clickedDuring);
+    for (const StatusLine& line : list.lines())
+        QVERIFY2(line.status != FileStatus::SendoPreenchido,
+                 qPrintable(line.name + " left being filled"));
+    // Idle again: a new run can start, the bars and label are cleared.
+    QVERIFY(!form->isRunning());
     QVERIFY(form->btnGeraArq->isEnabled());
-    QVERIFY(form->engine().statusList().lines().size() < 10);
+    QVERIFY(form->btnVisualizar->isEnabled());
+    QVERIFY(form->btnVisualizar->isHidden());
+    QCOMPARE(form->GParte->value(), 0);
+    QCOMPARE(form->GTodos->value(), 0);
+    QVERIFY(form->lblStatus->text().isEmpty());
 }
 
 void TestGui::monthChangeRule() {

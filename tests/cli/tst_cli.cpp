@@ -1,13 +1,17 @@
 #include "TestDatabase.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <unistd.h>
 
 using namespace kavra;
+using test::readAll;
+using test::writeBytes;
 
 namespace {
 struct Result {
@@ -15,11 +19,6 @@ struct Result {
     QString out;
     QString err;
 };
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 } // namespace
 
 // kavra-export run as a user runs it, on a fresh demo database.
@@ -32,6 +31,11 @@ private slots:
     void refusesBadInputs();
     void missingDatabase();
     void closedStandardOutputDoesNotStopTheRun();
+    void januaryEndsWithItsLoggedEntry();
+    void emptyDatabaseHasNothingToExport();
+    void interruptCancelsAfterTheCurrentFile();
+    void helpListsTheExitStatuses();
+    void errorReportThatCannotBeWritten();
 
 private:
     Result run(const QStringList& args, const QString& programDir = {}) const;
@@ -66,7 +70,8 @@ void TestCli::exportsMarch() {
     QFile::remove(m_program->folder() + QStringLiteral("/LOG_ERROS.XML"));
     const QString pdf = root.filePath("erros.pdf");
     const Result r = run(baseArgs(root.path()) << "--error-report" << pdf);
-    QVERIFY2(r.exitCode == 0 || r.exitCode == 1, qPrintable(r.out + r.err));
+    // March of the demo logs nothing.
+    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
     QVERIFY(readAll(pdf).startsWith("%PDF"));
     const QString month = root.path() + QStringLiteral("/03/");
     const QByteArray rc = readAll(month + QStringLiteral("RC201103.CTR"));
@@ -83,8 +88,8 @@ void TestCli::exportsMarch() {
     QVERIFY(r.out.contains(QStringLiteral("\tNão Gerado por este Módulo")));
     QVERIFY(r.out.contains(QStringLiteral("RC201103.CTR\tRESPONSÁVEIS PELA GERAÇÃO E ENVIO DE "
                                           "CONTAS MENSAIS\tCom Sucesso\t1 linhas")));
-    QVERIFY(r.out.contains(r.exitCode == 0 ? QStringLiteral("Arquivos Gerados Com Sucesso!")
-                                           : QStringLiteral("Arquivos Gerados Com Erro")));
+    QVERIFY(r.out.contains(QStringLiteral("[Atenção] Arquivos Gerados Com Sucesso!")));
+    QVERIFY(!r.out.contains(QStringLiteral("Erros registrados")));
     QVERIFY(QFile::exists(m_program->folder() + QStringLiteral("/LOG_ERROS.XML")));
     // Until every group is written, the run says which files it left out.
     QVERIFY2(r.out.contains(QStringLiteral("Atenção: esta versão ainda não gera os arquivos de receitas "
@@ -121,8 +126,7 @@ void TestCli::refusesBadInputs() {
     QString value = change.at(1);
     if (value == QLatin1String("FILE")) {
         value = dir.filePath(QStringLiteral("a-file"));
-        QFile f(value);
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(writeBytes(value, {}));
     }
     if (at >= 0)
         args[at + 1] = value;
@@ -136,10 +140,10 @@ void TestCli::refusesBadInputs() {
 
 void TestCli::missingDatabase() {
     QTemporaryDir program;
-    QFile ini(program.filePath(QStringLiteral("Velt.ini")));
-    QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[VELT]\nAno=2011\nCaminho_Base_Dados=%1/nada/\n").arg(program.path()).toUtf8());
-    ini.close();
+    QVERIFY(writeBytes(program.filePath(QStringLiteral("Velt.ini")),
+                       QStringLiteral("[VELT]\nAno=2011\nCaminho_Base_Dados=%1/nada/\n")
+                           .arg(program.path())
+                           .toUtf8()));
     QTemporaryDir root;
     const Result r = run(baseArgs(root.path()), program.path());
     QCOMPARE(r.exitCode, 4);
@@ -167,6 +171,65 @@ void TestCli::closedStandardOutputDoesNotStopTheRun() {
     // Every file of the run is written, the last one included.
     QVERIFY(QFile::exists(root.path() + QStringLiteral("/03/RC201103.CTR")));
     QVERIFY2(err.contains(QStringLiteral("não foi possível escrever na saída padrão")), qPrintable(err));
+}
+
+void TestCli::januaryEndsWithItsLoggedEntry() {
+    QTemporaryDir root;
+    QStringList args = baseArgs(root.path());
+    args[1] = QStringLiteral("01");
+    const Result r = run(args);
+    // January writes the opening budget, whose law has no publication date.
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(r.out.contains(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros")));
+    QVERIFY2(r.out.contains(QStringLiteral("Erros registrados (1):\n  OÇAMENTO |  | DATA DA "
+                                           "PUBLICAÇÃO NÃO PREENCHIDA | ")),
+             qPrintable(r.out));
+    QVERIFY(QFile::exists(root.path() + QStringLiteral("/00/DO201101.ORC")));
+    QVERIFY(readAll(m_program->folder() + QStringLiteral("/LOG_ERROS.XML"))
+                .contains("DATA DA PUBLICA"));
+}
+
+void TestCli::emptyDatabaseHasNothingToExport() {
+    test::ProgramFixture empty(QStringLiteral("vazio"));
+    QVERIFY(empty.withDatabase(false));
+    QTemporaryDir root;
+    const Result r = run(baseArgs(root.path()), empty.folder());
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY(r.out.contains(QStringLiteral("Nenhum Arquivo para Ser Exportado....!")));
+}
+
+void TestCli::interruptCancelsAfterTheCurrentFile() {
+    QTemporaryDir root;
+    QProcess p;
+    p.start(QStringLiteral(KAVRA_BINARY_DIR "/src/cli/kavra-export"),
+            QStringList{QStringLiteral("--program-dir"), m_program->folder()} + baseArgs(root.path()));
+    // Ctrl-C once the first file is reported: the run stops at the next file end.
+    QVERIFY(p.waitForReadyRead(60000));
+    ::kill(pid_t(p.processId()), SIGINT);
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 5);
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(out.contains(QStringLiteral("Operação Cancelada!!")), qPrintable(out));
+    QVERIFY(!QFile::exists(root.path() + QStringLiteral("/03/RC201103.CTR")));
+}
+
+void TestCli::helpListsTheExitStatuses() {
+    const Result r = run({QStringLiteral("--help")});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY(r.out.contains(QStringLiteral("--municipio <N>")));
+    QVERIFY(r.out.contains(QStringLiteral("Exit status:")));
+    QVERIFY(r.out.contains(QStringLiteral(" 64  usage error")));
+}
+
+void TestCli::errorReportThatCannotBeWritten() {
+    QTemporaryDir root;
+    const QString pdf = root.filePath(QStringLiteral("nao/existe/erros.pdf"));
+    const Result r = run(baseArgs(root.path()) << QStringLiteral("--error-report") << pdf);
+    QCOMPARE(r.exitCode, 4);
+    QVERIFY2(r.err.contains(QStringLiteral("Não foi possível gravar o arquivo \"%1\"").arg(pdf)),
+             qPrintable(r.err));
+    QVERIFY(!QFile::exists(pdf));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestFiles.h"
 
 #include "data/Connection.h"
 
@@ -61,9 +62,7 @@ void TestConnection::missingDatabaseEndsWithTheMessage() {
     test::ProgramFixture program;
     if (!file.isEmpty()) {
         QVERIFY(QDir().mkpath(program.dataFolder()));
-        QFile f(program.databasePath());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
+        QVERIFY(test::writeBytes(program.databasePath(), file));
     }
     const ConnectionStart start = Connection::start();
     QVERIFY(!start.ok());
@@ -80,8 +79,8 @@ void TestConnection::missingDatabaseEndsWithTheMessage() {
 void TestConnection::emptyYearIsNotFound() {
     test::ProgramFixture program;
     QVERIFY(program.withDatabase());
-    program.writeVeltIni(QStringLiteral("[VELT]\nAno=\nCaminho_Base_Dados=%1/dados/\n")
-                             .arg(program.folder()));
+    QVERIFY(program.writeVeltIni(QStringLiteral("[VELT]\nAno=\nCaminho_Base_Dados=%1/dados/\n")
+                                     .arg(program.folder())));
     QVERIFY(!Connection::start().ok());
 }
 

@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "TestFiles.h"
 
 #include "data/FolderCodes.h"
 #include "data/IniFile.h"
@@ -7,6 +8,7 @@
 #include <QTest>
 
 using namespace kavra;
+using test::writeBytes;
 
 class TestFolderCodes : public QObject {
     Q_OBJECT
@@ -65,16 +67,14 @@ void TestFolderCodes::resolves() {
     s.soServidor = so;
     s.caminhoBaseDados = base;
     s.diretorioServidor = dirServidor;
-    QCOMPARE(caminhoBase(s, code), expected);
+    QCOMPARE(CaminhoBase(s, code), expected);
 }
 
 void TestFolderCodes::readsVeltIniWhateverTheCase() {
     test::ProgramFixture program;
     QFile::remove(program.folder() + QStringLiteral("/Velt.ini"));
-    QFile f(program.folder() + QStringLiteral("/VELT.INI"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[velt]\r\nANO=2012\r\ncaminho_base_dados=/x/Velt_8/Dados/\r\nso_servidor=LINUX\r\n");
-    f.close();
+    QVERIFY(writeBytes(program.folder() + QStringLiteral("/VELT.INI"),
+                       "[velt]\r\nANO=2012\r\ncaminho_base_dados=/x/Velt_8/Dados/\r\nso_servidor=LINUX\r\n"));
     const VeltSettings s = VeltSettings::read();
     QCOMPARE(s.ano, QStringLiteral("2012"));
     QCOMPARE(s.soServidor, QStringLiteral("LINUX"));
@@ -96,10 +96,7 @@ void TestFolderCodes::missingVeltIniGivesDefaults() {
 void TestFolderCodes::iniKeepsOtherKeysOnSave() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("KAVRAPARAM.ini"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("[OUTRA]\nchave=1\n[KAVRA]\nBLOCO_NOTAS=C:\\Arquivos de Programas\\ed.exe\nCAMINHO=C:\\Exporta\xe7\xe3o\\\n");
-    f.close();
+    QVERIFY(writeBytes(path, "[OUTRA]\nchave=1\n[KAVRA]\nBLOCO_NOTAS=C:\\Arquivos de Programas\\ed.exe\nCAMINHO=C:\\Exporta\xe7\xe3o\\\n"));
     {
         IniFile ini(path);
         QVERIFY(ini.loaded());

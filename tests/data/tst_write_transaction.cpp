@@ -9,6 +9,7 @@
 #include <QTest>
 
 using namespace kavra;
+using test::exec;
 
 class TestWriteTransaction : public QObject {
     Q_OBJECT
@@ -27,7 +28,6 @@ private slots:
 
 private:
     static QSqlDatabase db() { return Connection::database(); }
-    static void run(const QString& sql);
     static QVariant scalar(const QString& sql);
     std::unique_ptr<test::ProgramFixture> m_program;
 };
@@ -37,22 +37,18 @@ void TestWriteTransaction::initTestCase() {
     QVERIFY(m_program->withDatabase());
     QVERIFY(Connection::start().ok());
     // One column of each kind a register form writes; no triggers on it.
-    run("CREATE TABLE WT_VALUES (ID INTEGER NOT NULL PRIMARY KEY, I INTEGER, BI BIGINT, "
-        "D DOUBLE PRECISION, N NUMERIC(15,2), S VARCHAR(40), C CHAR(10), DT DATE, TS TIMESTAMP, "
-        "FL BOOLEAN, B BLOB SUB_TYPE TEXT)");
+    QVERIFY(exec("CREATE TABLE WT_VALUES (ID INTEGER NOT NULL PRIMARY KEY, I INTEGER, BI BIGINT, "
+                 "D DOUBLE PRECISION, N NUMERIC(15,2), S VARCHAR(40), C CHAR(10), DT DATE, "
+                 "TS TIMESTAMP, FL BOOLEAN, B BLOB SUB_TYPE TEXT)"));
 }
 
+// Every statement runs, also after one fails, so the next test starts clean.
 void TestWriteTransaction::cleanup() {
-    run("UPDATE CADCLI SET BLOQBANCO = 'N'");
-    run("DELETE FROM WT_VALUES");
-    run("DELETE FROM ORGAO_PRESTACAO");
-    run("DELETE FROM KAVRA_GEST");
-}
-
-void TestWriteTransaction::run(const QString& sql) {
-    QSqlQuery q(db());
-    if (!q.exec(sql))
-        QFAIL(qPrintable(sql + " : " + q.lastError().text()));
+    bool cleared = true;
+    for (const char* sql : {"UPDATE CADCLI SET BLOQBANCO = 'N'", "DELETE FROM WT_VALUES",
+                            "DELETE FROM ORGAO_PRESTACAO", "DELETE FROM KAVRA_GEST"})
+        cleared = exec(sql) && cleared;
+    QVERIFY(cleared);
 }
 
 QVariant TestWriteTransaction::scalar(const QString& sql) {
@@ -94,8 +90,8 @@ void TestWriteTransaction::valuesRoundTrip() {
     QFETCH(QVariant, bound);
     QFETCH(QVariant, expected);
     // Row 1 starts with a value in every column, so that a stored NULL shows.
-    run("INSERT INTO WT_VALUES (ID, I, BI, D, N, S, C, DT, TS, FL, B) VALUES "
-        "(1, 1, 1, 1, 1, 'x', 'x', '2000-01-01', '2000-01-01 10:00', FALSE, 'x')");
+    QVERIFY(exec("INSERT INTO WT_VALUES (ID, I, BI, D, N, S, C, DT, TS, FL, B) VALUES "
+                 "(1, 1, 1, 1, 1, 'x', 'x', '2000-01-01', '2000-01-01 10:00', FALSE, 'x')"));
     {
         WriteTransaction t(db());
         QCOMPARE(t.exec(QStringLiteral("UPDATE WT_VALUES SET %1 = ? WHERE ID = ?").arg(column),
@@ -158,7 +154,7 @@ void TestWriteTransaction::endingWithoutCommitStoresNothing_data() {
 
 void TestWriteTransaction::endingWithoutCommitStoresNothing() {
     QFETCH(bool, explicitRollback);
-    run("INSERT INTO WT_VALUES (ID, S) VALUES (1, 'antes')");
+    QVERIFY(exec("INSERT INTO WT_VALUES (ID, S) VALUES (1, 'antes')"));
     {
         WriteTransaction t(db());
         t.exec("INSERT INTO WT_VALUES (ID, S) VALUES (?, ?)", {2, "novo"});
@@ -177,7 +173,7 @@ void TestWriteTransaction::endingWithoutCommitStoresNothing() {
 }
 
 void TestWriteTransaction::overwritesARowCommittedElsewhereAfterItStarted() {
-    run("INSERT INTO WT_VALUES (ID, I) VALUES (1, 0)");
+    QVERIFY(exec("INSERT INTO WT_VALUES (ID, I) VALUES (1, 0)"));
     const QString otherName = QStringLiteral("OutroPrograma");
     QString error;
     QSqlDatabase other =
@@ -255,7 +251,7 @@ void TestWriteTransaction::failingStatementRollsEverythingBack() {
     QFETCH(long, gdsCode);
     QFETCH(QString, message);
     if (!setup.isEmpty())
-        run(setup);
+        QVERIFY(exec(setup));
     const int organs = scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO").toInt();
 
     WriteTransaction t(db());

@@ -1,10 +1,11 @@
 #include "RunRecorder.h"
+#include "ScopedState.h"
 #include "SmallDisk.h"
 #include "TestDatabase.h"
+#include "TestFiles.h"
 
 #include "data/Connection.h"
 #include "data/IniFile.h"
-#include "data/ProgramFolder.h"
 #include "export/ErrorLog.h"
 #include "export/ExportError.h"
 #include "export/ExportRun.h"
@@ -15,14 +16,10 @@
 #include <QTest>
 
 using namespace kavra;
+using test::readAll;
 
 namespace {
 const QString kNoSpace = QStringLiteral("No space left on device");
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 } // namespace
 
 // What a full disk does to each file the program writes: an error that says
@@ -73,7 +70,7 @@ void TestDiskFull::savedFilesKeepTheirOldVersion() {
     test::SmallDisk disk(64);
     NEED_SMALL_DISK(disk);
     const QString path = disk.path() + QLatin1Char('/') + file;
-    setProgramFolder(disk.path());
+    const test::ScopedProgramFolder folder(disk.path());
     const QString section = QStringLiteral("KAVRA");
     ErrorLog log;
     QString error;
@@ -101,7 +98,6 @@ void TestDiskFull::savedFilesKeepTheirOldVersion() {
             log.ESCREVE_ERRO(2, QStringLiteral("EMPENHO"), QString::number(i + 2), big, big);
         saved = log.save(&error);
     }
-    setProgramFolder({});
     QVERIFY(!saved);
     QVERIFY2(error.contains(file) && error.contains(kNoSpace), qPrintable(error));
     QCOMPARE(readAll(path), before);
@@ -138,14 +134,14 @@ void TestDiskFull::runOnAFullDiskEndsWithTheReason() {
     const QDir month(disk.path() + QStringLiteral("/03"));
     QStringList finishedWithFile;
     for (const StatusLine& line : std::as_const(ui.finished))
-        if (line.status == 0 || line.status == 1)
+        if (line.status == FileStatus::DadosIncorretos || line.status == FileStatus::ComSucesso)
             finishedWithFile << line.name;
     QStringList onDisk = month.entryList(QDir::Files | QDir::Hidden);
     onDisk.sort();
     finishedWithFile.sort();
     QCOMPARE(onDisk, finishedWithFile);
     const StatusLine& stopped = run.statusList().lines().last();
-    QCOMPARE(stopped.status, 2);
+    QCOMPARE(stopped.status, FileStatus::SendoPreenchido);
     QVERIFY(ui.messages[0].text.contains(stopped.name));
 }
 

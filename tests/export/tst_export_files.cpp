@@ -1,6 +1,7 @@
-#include "TestDatabase.h"
+#include "RunRecorder.h"
+#include "ScopedState.h"
+#include "TestFiles.h"
 
-#include "data/ProgramFolder.h"
 #include "export/DataPacket.h"
 #include "export/ErrorLog.h"
 #include "export/ExportError.h"
@@ -15,18 +16,8 @@
 #include <QXmlStreamReader>
 
 using namespace kavra;
-
-namespace {
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-} // namespace
+using test::readAll;
+using test::writeBytes;
 
 // The pieces every export file goes through: bytes on disk, names, catalogue,
 // status reports and the error log.
@@ -37,8 +28,11 @@ private slots:
     void writerReportsAFileItCannotCreate();
     void namesAndFolders_data();
     void namesAndFolders();
+    void referenceDates_data();
     void referenceDates();
+    void referenceDatesNeedAMonth();
     void catalogue();
+    void lineCount_data();
     void lineCount();
     void sizeText();
     void statusReports();
@@ -49,7 +43,7 @@ private slots:
 void TestExportFiles::writerBytes() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("XX201103.TXT"));
-    writeBytes(path, "old content that must go");
+    QVERIFY(writeBytes(path, "old content that must go"));
     const QString temporary = TextFile::temporaryPath(path);
     {
         TextFile file(path);
@@ -68,7 +62,7 @@ void TestExportFiles::writerBytes() {
 
     // A file abandoned before commit (an error, an empty result) leaves nothing,
     // neither its old version nor a temporary one left by a stopped run.
-    writeBytes(temporary, "left by a killed run");
+    QVERIFY(writeBytes(temporary, "left by a killed run"));
     {
         TextFile file(path);
         file.create();
@@ -107,10 +101,40 @@ void TestExportFiles::namesAndFolders() {
     QCOMPARE(ExportRun::monthFolder(root, folder), expected);
 }
 
+void TestExportFiles::referenceDates_data() {
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QString>("stamp");
+    QTest::newRow("March") << 3 << "2011" << QDate(2011, 3, 1) << QDate(2011, 3, 31) << "201103";
+    QTest::newRow("February of a leap year")
+        << 2 << "2012" << QDate(2012, 2, 1) << QDate(2012, 2, 29) << "201202";
+    QTest::newRow("December") << 12 << "2011" << QDate(2011, 12, 1) << QDate(2011, 12, 31)
+                              << "201112";
+}
+
 void TestExportFiles::referenceDates() {
-    QCOMPARE(ExportRun::firstDay(3, 2011), QStringLiteral("'01.03.2011'"));
-    QCOMPARE(ExportRun::lastDay(3, 2011), QStringLiteral("'31.03.2011'"));
-    QCOMPARE(ExportRun::lastDay(2, 2012), QStringLiteral("'29.02.2012'"));
+    QFETCH(int, month);
+    QFETCH(QString, year);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QString, stamp);
+    test::RunRecorder ui;
+    ExportRun run(ui, QSqlDatabase());
+    ExportInputs in;
+    in.month = month;
+    QVERIFY(run.prepare(in, year));
+    QCOMPARE(run.firstDay(), first);
+    QCOMPARE(run.lastDay(), last);
+    QCOMPARE(run.referenceStamp(), stamp);
+}
+
+void TestExportFiles::referenceDatesNeedAMonth() {
+    test::RunRecorder ui;
+    ExportRun run(ui, QSqlDatabase());
+    ExportInputs noMonth;
+    QVERIFY(!run.prepare(noMonth, QStringLiteral("2011")));
 }
 
 void TestExportFiles::catalogue() {
@@ -123,28 +147,37 @@ void TestExportFiles::catalogue() {
              QStringLiteral("DESCRIÇÃO NÃO LOCALIZADA"));
 }
 
+void TestExportFiles::lineCount_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("lines");
+    QTest::newRow("empty") << true << QByteArray("") << qint64(0);
+    QTest::newRow("one line") << true << QByteArray("a\r\n") << qint64(1);
+    QTest::newRow("two lines") << true << QByteArray("a\r\nb\r\n") << qint64(2);
+    QTest::newRow("last line without end") << true << QByteArray("a\r\nb") << qint64(2);
+    QTest::newRow("one empty line") << true << QByteArray("\r\n") << qint64(1);
+    QTest::newRow("missing file") << false << QByteArray() << qint64(-1);
+}
+
 void TestExportFiles::lineCount() {
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, lines);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f"));
-    const struct {
-        QByteArray bytes;
-        qint64 lines;
-    } cases[] = {{"", 0}, {"a\r\n", 1}, {"a\r\nb\r\n", 2}, {"a\r\nb", 2}, {"\r\n", 1}};
-    for (const auto& c : cases) {
-        writeBytes(path, c.bytes);
-        QCOMPARE(StatusList::ContaLinhas(path), c.lines);
-    }
-    QCOMPARE(StatusList::ContaLinhas(dir.filePath(QStringLiteral("missing"))), qint64(-1));
+    if (exists)
+        QVERIFY(writeBytes(path, bytes));
+    QCOMPARE(StatusList::ContaLinhas(path), lines);
 }
 
 void TestExportFiles::sizeText() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("f"));
-    writeBytes(path, QByteArray(1536, 'x'));
+    QVERIFY(writeBytes(path, QByteArray(1536, 'x')));
     QCOMPARE(StatusList::sizeText(path, QLocale(QLocale::Portuguese, QLocale::Brazil)),
              QStringLiteral("1,5 Kb"));
     QCOMPARE(StatusList::sizeText(path, QLocale::c()), QStringLiteral("1.5 Kb"));
-    writeBytes(path, QByteArray(2048 * 1024 + 10, 'x'));
+    QVERIFY(writeBytes(path, QByteArray(2048 * 1024 + 10, 'x')));
     QCOMPARE(StatusList::sizeText(path, QLocale(QLocale::Portuguese, QLocale::Brazil)),
              QStringLiteral("2048,01 Kb"));
     QCOMPARE(StatusList::sizeText(dir.filePath(QStringLiteral("none")), QLocale::c()),
@@ -159,13 +192,13 @@ void TestExportFiles::statusReports() {
     const QString none = dir.filePath(QStringLiteral("RX201103.BAL"));
 
     list.ESCREVE_ESTATUS(full, FileStatus::SendoPreenchido);
-    writeBytes(full, "a\r\nb\r\n");
+    QVERIFY(writeBytes(full, "a\r\nb\r\n"));
     list.ESCREVE_ESTATUS(full, FileStatus::DadosIncorretos);
     list.ESCREVE_ESTATUS(empty, FileStatus::SendoPreenchido);
-    writeBytes(empty, "");
+    QVERIFY(writeBytes(empty, ""));
     list.ESCREVE_ESTATUS(empty, FileStatus::ComSucesso);
     list.ESCREVE_ESTATUS(none, FileStatus::SendoPreenchido);
-    writeBytes(none, "");
+    QVERIFY(writeBytes(none, ""));
     list.ESCREVE_ESTATUS(none, FileStatus::NenhumaInformacao);
     list.ESCREVE_ESTATUS(dir.filePath(QStringLiteral("AP201103.CPF")), FileStatus::NaoGerado);
 
@@ -173,19 +206,19 @@ void TestExportFiles::statusReports() {
     QCOMPARE(l.size(), 4);
     QCOMPARE(l[0].name, QStringLiteral("BR201103.BAL"));
     QCOMPARE(l[0].description, QStringLiteral("BALANCETES DE RECEITAS ORÇAMENTÁRIAS"));
-    QCOMPARE(l[0].status, 0);
+    QCOMPARE(l[0].status, FileStatus::DadosIncorretos);
     QCOMPARE(l[0].lines, QStringLiteral("2"));
     QCOMPARE(l[0].date, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     QCOMPARE(l[0].path, QDir::toNativeSeparators(full));
     QVERIFY(l[0].size.endsWith(QStringLiteral(" Kb")));
     // Finished without a line: shown as "Nenhuma Informação", the file stays.
-    QCOMPARE(l[1].status, 3);
+    QCOMPARE(l[1].status, FileStatus::NenhumaInformacao);
     QVERIFY(l[1].lines.isEmpty() && l[1].path.isEmpty());
     QVERIFY(QFile::exists(empty));
     // Status 3 removes the file.
-    QCOMPARE(l[2].status, 3);
+    QCOMPARE(l[2].status, FileStatus::NenhumaInformacao);
     QVERIFY(!QFile::exists(none));
-    QCOMPARE(l[3].status, 4);
+    QCOMPARE(l[3].status, FileStatus::NaoGerado);
     QCOMPARE(l[3].description, QStringLiteral("AGENTES PÚBLICOS MUNICIPAIS"));
     QCOMPARE(list.currentLine(), 3);
     QCOMPARE(list.data(list.index(0, StatusList::Descricao)).toString(), l[0].description);
@@ -218,7 +251,7 @@ void TestExportFiles::errorLogKeepsOneEntryPerTipoAndId() {
 
 void TestExportFiles::errorLogFileRoundTrip() {
     QTemporaryDir dir;
-    setProgramFolder(dir.path());
+    const test::ScopedProgramFolder folder(dir.path());
     ErrorLog log;
     QVERIFY(log.reset());
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("LOG_ERROS.XML"))));
@@ -252,7 +285,6 @@ void TestExportFiles::errorLogFileRoundTrip() {
     QVERIFY(again.load(ErrorLog::filePath()));
     QVERIFY(again.entries().isEmpty());
     QVERIFY(!log.runErrorFlag());
-    setProgramFolder({});
 }
 
 QTEST_GUILESS_MAIN(TestExportFiles)

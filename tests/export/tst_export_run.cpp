@@ -1,10 +1,13 @@
 #include "RunRecorder.h"
+#include "ScopedState.h"
 #include "TestDatabase.h"
+#include "TestFiles.h"
 
 #include "data/Connection.h"
 #include "data/IniFile.h"
 #include "export/ExportParams.h"
 #include "export/ExportError.h"
+#include "export/ErrorLog.h"
 #include "export/ExportRun.h"
 #include "export/FolderLock.h"
 
@@ -12,25 +15,14 @@
 #include <QFile>
 #include <QProcess>
 #include <QSysInfo>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <limits>
 
 using namespace kavra;
-
-namespace {
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void exec(const QString& sql) {
-    QSqlQuery q(Connection::database());
-    if (!q.exec(sql))
-        QFAIL(qPrintable(q.lastError().text() + QStringLiteral(" in ") + sql));
-}
-} // namespace
+using test::exec;
+using test::readAll;
+using test::writeBytes;
 
 // The run driver on a fresh database: its checks, order, cancelling and closing
 // messages, and the files it writes itself.
@@ -55,6 +47,12 @@ private slots:
     void staleLockOfADeadProcessIsTakenOver();
     void refusedRunDoesNotRewriteThePreviousLog();
     void unexpectedErrorStillCleansUp();
+    void progressMaximumIsTheFilesOfTheRun_data();
+    void progressMaximumIsTheFilesOfTheRun();
+    void runReadsOneStateOfTheData();
+    void logErrorsEndTheRunWithErrorsAndAreSaved();
+    void unwritableSettingsOrLogEndTheRun_data();
+    void unwritableSettingsOrLogEndTheRun();
 
 private:
     ExportInputs inputs() const;
@@ -70,8 +68,12 @@ void TestExportRun::init() {
     m_root = std::make_unique<QTemporaryDir>();
 }
 
+// The fixtures go in the reverse order of init(), so that the program folder
+// the fixture set is put back before the next test makes its own.
 void TestExportRun::cleanup() {
     Connection::close();
+    m_root.reset();
+    m_program.reset();
 }
 
 ExportInputs TestExportRun::inputs() const {
@@ -88,39 +90,43 @@ void TestExportRun::refusesBadInputsWritingNothing_data() {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QList<InputField>>("focus"); // the input the form is sent back to
+    const QList<InputField> none, month{InputField::Month}, entity{InputField::Empresa},
+        municipality{InputField::Municipio};
     const QString municipio =
         QStringLiteral("O Código do Município (%1) não é Válido!\nInforme somente números, no máximo três.");
     const QString empresa =
         QStringLiteral("A Entidade Contábil (%1) não é Válida!\nInforme somente números.");
-    QTest::newRow("no month") << "month" << "" << "Escolha o Mês de Referência !";
-    QTest::newRow("empty entity") << "empresa" << "  " << "Entidade Contábil,\nNão Pode Ficar Vázio!";
-    QTest::newRow("entity not digits") << "empresa" << "1 OR 1=1" << empresa.arg("1 OR 1=1");
+    QTest::newRow("no month") << "month" << "" << "Escolha o Mês de Referência !" << month;
+    QTest::newRow("empty entity") << "empresa" << "  " << "Entidade Contábil,\nNão Pode Ficar Vázio!" << entity;
+    QTest::newRow("entity not digits") << "empresa" << "1 OR 1=1" << empresa.arg("1 OR 1=1") << entity;
     QTest::newRow("entity too long") << "empresa" << "12345678901234567890"
-                                     << empresa.arg("12345678901234567890");
-    QTest::newRow("municipality not digits") << "municipio" << "35 OR 1=1" << municipio.arg("35 OR 1=1");
+                                     << empresa.arg("12345678901234567890") << entity;
+    QTest::newRow("municipality not digits") << "municipio" << "35 OR 1=1" << municipio.arg("35 OR 1=1") << municipality;
     // Longer codes would be cut to three characters in the records while the
     // statements select another municipality (or wrap to it when bound).
-    QTest::newRow("municipality of four digits") << "municipio" << "0035" << municipio.arg("0035");
-    QTest::newRow("municipality that wraps") << "municipio" << "4294967331" << municipio.arg("4294967331");
-    QTest::newRow("year of three digits") << "year" << "201" << "O Exercício (201) não é Válido!";
-    QTest::newRow("year with a leading zero") << "year" << "0201" << "O Exercício (0201) não é Válido!";
-    QTest::newRow("year before 1900") << "year" << "1899" << "O Exercício (1899) não é Válido!";
+    QTest::newRow("municipality of four digits") << "municipio" << "0035" << municipio.arg("0035") << municipality;
+    QTest::newRow("municipality that wraps") << "municipio" << "4294967331" << municipio.arg("4294967331") << municipality;
+    QTest::newRow("year of three digits") << "year" << "201" << "O Exercício (201) não é Válido!" << none;
+    QTest::newRow("year with a leading zero") << "year" << "0201" << "O Exercício (0201) não é Válido!" << none;
+    QTest::newRow("year before 1900") << "year" << "1899" << "O Exercício (1899) não é Válido!" << none;
     QTest::newRow("unallocated payment")
         << "payment" << ""
         << "Foram encontrados alguns pagamentos sem especificação do empenho!\nEntre no módulo "
            "contas, no menu \"Conta Corrente\" - \"6-Ordem de pagamento\" - \"6-Efetuar Rateio "
-           "dos cheques p/ empenhos\"";
+           "dos cheques p/ empenhos\"" << none;
     QTest::newRow("opening entries")
         << "opening" << ""
         << "Lançamento de Abertura do Balanço Patrimonial no Módulo Diário Razão não foi "
            "Efetuado,!\nIsto pode Interferir na Analise de Alguns Arquivos como:\n          "
-           "\"CONTAS ESTRA-ORÇAMENTÁRIAS\"";
+           "\"CONTAS ESTRA-ORÇAMENTÁRIAS\"" << none;
 }
 
 void TestExportRun::refusesBadInputsWritingNothing() {
     QFETCH(QString, what);
     QFETCH(QString, value);
     QFETCH(QString, message);
+    QFETCH(QList<InputField>, focus);
     ExportInputs in = inputs();
     QString year = QStringLiteral("2011");
     if (what == QLatin1String("month"))
@@ -132,27 +138,28 @@ void TestExportRun::refusesBadInputsWritingNothing() {
     else if (what == QLatin1String("year"))
         year = value;
     else if (what == QLatin1String("payment")) {
-        exec(QStringLiteral("INSERT INTO ORDPAG (ORDPG, COMP, DTPAG) VALUES (1, 'S', '15.03.2011')"));
-        exec(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (ORDPG) VALUES (1)"));
+        QVERIFY(exec(QStringLiteral("INSERT INTO ORDPAG (ORDPG, COMP, DTPAG) VALUES (1, 'S', '15.03.2011')")));
+        QVERIFY(exec(QStringLiteral("INSERT INTO RATEIO_PAGAMENTO (ORDPG) VALUES (1)")));
     } else if (what == QLatin1String("opening")) {
-        exec(QStringLiteral("INSERT INTO CONDIA (IE, BALCO) VALUES (2, '311100')"));
+        QVERIFY(exec(QStringLiteral("INSERT INTO CONDIA (IE, BALCO) VALUES (2, '311100')")));
     }
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
     QCOMPARE(run.run(in, year), RunResult::Refused);
     QCOMPARE(ui.texts(), QStringList{message});
+    QCOMPARE(ui.focused, focus);
     QVERIFY(ui.finished.isEmpty());
     QVERIFY(QDir(m_root->path()).isEmpty());
     QVERIFY(!QFile::exists(ExportParams::filePath()));
 }
 
 void TestExportRun::writesResponsiblesExactly() {
-    exec(QStringLiteral(
+    QVERIFY(exec(QStringLiteral(
         "INSERT INTO KAVRA_RESP (CODIGO, GESTOR_CPF, GESTOR_NOME, GESTOR_CARGO, CONT_CPF, CONT_CRC, "
         "CONT_NOME, EMP_CNPJ, EMP_NOME, INF_CPF, INF_NOME, INF_CNPJ, INF_EMPRESA) VALUES (1, "
         "'123.456.789-09', 'José da Conceição', '01', '987.654.321-00', '1SP-123456/O-7', "
         "'Maria D''Ávila', '12.345.678/0001-90', 'Contábil Açaí - Ltda.', '111.222.333-44', "
-        "'Pedro Informática', '98.765.432/0001-10', 'Sistemas Públicos S/A')"));
+        "'Pedro Informática', '98.765.432/0001-10', 'Sistemas Públicos S/A')")));
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
     ExportInputs in = inputs();
@@ -166,18 +173,15 @@ void TestExportRun::writesResponsiblesExactly() {
                         "LTDA\",\"11122233344\",\"PEDRO INFORMATICA\",\"98765432000110\","
                         "\"SISTEMAS PUBLICOS S A\"\r\n"));
     QCOMPARE(ui.finished.last().name, QStringLiteral("RC201103.CTR"));
-    QCOMPARE(ui.finished.last().status, 1);
+    QCOMPARE(ui.finished.last().status, FileStatus::ComSucesso);
     QCOMPARE(ui.finished.last().lines, QStringLiteral("1"));
     QVERIFY(QFile::exists(m_program->folder() + QStringLiteral("/LOG_ERROS.XML")));
 }
 
 void TestExportRun::listsPayrollFilesWithoutTouchingThem() {
-    QDir().mkpath(m_root->path() + QStringLiteral("/03"));
+    QVERIFY(QDir().mkpath(m_root->path() + QStringLiteral("/03")));
     const QString existing = m_root->path() + QStringLiteral("/03/FP201103.CPF");
-    QFile f(existing);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("folha\r\n");
-    f.close();
+    QVERIFY(writeBytes(existing, "folha\r\n"));
 
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
@@ -192,25 +196,28 @@ void TestExportRun::listsPayrollFilesWithoutTouchingThem() {
                           QStringLiteral("SR201103.CPF"), QStringLiteral("FP201103.CPF"),
                           QStringLiteral("AF201103.CPF")}));
     for (qsizetype i = first; i < first + 9; ++i)
-        QCOMPARE(ui.finished[i].status, 4);
+        QCOMPARE(ui.finished[i].status, FileStatus::NaoGerado);
     QCOMPARE(readAll(existing), QByteArray("folha\r\n"));
     QCOMPARE(QDir(m_root->path() + QStringLiteral("/03")).entryList(QDir::Files),
              QStringList{QStringLiteral("FP201103.CPF")});
 }
 
 void TestExportRun::nothingToExportWhenDriverFilesAreEmpty() {
+    // A group file with rows (PG) does not count: only the run's own files do.
+    QVERIFY(exec(QStringLiteral("INSERT INTO TABPROGRAMA (PROGRAMA, NOME) VALUES ('0001', 'GESTAO')")));
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
     QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::NothingExported);
+    QVERIFY(QFile::exists(m_root->path() + QStringLiteral("/03/PG201103.ORC")));
     QCOMPARE(ui.texts(), QStringList{QStringLiteral("Nenhum Arquivo para Ser Exportado....!")});
     QCOMPARE(ui.finished.last().name, QStringLiteral("RC201103.CTR"));
-    QCOMPARE(ui.finished.last().status, 3);
+    QCOMPARE(ui.finished.last().status, FileStatus::NenhumaInformacao);
     QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/03/RC201103.CTR")));
     QVERIFY(!run.visualizarErrosVisible());
 }
 
 void TestExportRun::cancelEndsTheRunAfterTheCurrentFileWithOneMessage() {
-    exec(QStringLiteral("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'A')"));
+    QVERIFY(exec(QStringLiteral("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'A')")));
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
     // Cancel while the first file is being written: it is finished and reported,
@@ -221,8 +228,11 @@ void TestExportRun::cancelEndsTheRunAfterTheCurrentFileWithOneMessage() {
     };
     QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::Cancelled);
     QCOMPARE(ui.texts(), QStringList{QStringLiteral("Operação Cancelada!!")});
-    QCOMPARE(ui.finished.size(), 1);
-    QVERIFY(ui.finished[0].status != 2);
+    // The status list itself: the first file, finished, and nothing after it.
+    const QList<StatusLine>& lines = run.statusList().lines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0].name, QStringLiteral("OR201103.BAS"));
+    QCOMPARE(lines[0].status, FileStatus::NenhumaInformacao);
     QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/03/RC201103.CTR")));
     QCOMPARE(ui.last.todosValue, 0);
     QVERIFY(ui.last.label.isEmpty());
@@ -262,7 +272,7 @@ void TestExportRun::remembersInputsInKavraParam() {
 }
 
 void TestExportRun::reportsAFileThatCannotBeWritten() {
-    exec(QStringLiteral("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'A')"));
+    QVERIFY(exec(QStringLiteral("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'A')")));
     // A folder in the place of the file: cannot be replaced, even by root.
     QVERIFY(QDir().mkpath(m_root->path() + QStringLiteral("/03/RC201103.CTR/x")));
     test::RunRecorder ui;
@@ -274,7 +284,7 @@ void TestExportRun::reportsAFileThatCannotBeWritten() {
     // The files before it stay reported; RC never reaches a final status.
     QVERIFY(!ui.finishedNames().contains(QStringLiteral("RC201103.CTR")));
     QCOMPARE(run.statusList().lines().last().name, QStringLiteral("RC201103.CTR"));
-    QCOMPARE(run.statusList().lines().last().status, 2);
+    QCOMPARE(run.statusList().lines().last().status, FileStatus::SendoPreenchido);
 }
 
 void TestExportRun::rootFolderMustExist_data() {
@@ -288,13 +298,11 @@ void TestExportRun::rootFolderMustExist() {
     QFETCH(QString, root);
     ExportInputs in = inputs();
     in.root = root.isEmpty() ? root : m_root->path() + root;
-    const QString cwd = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_root->path()));
+    const test::ScopedCurrentDir cwd(m_root->path());
+    QVERIFY(cwd.ok());
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
-    const RunResult result = run.run(in, QStringLiteral("2011"));
-    QDir::setCurrent(cwd);
-    QCOMPARE(result, RunResult::Failed);
+    QCOMPARE(run.run(in, QStringLiteral("2011")), RunResult::Failed);
     QCOMPARE(ui.messages.size(), 1);
     QCOMPARE(ui.messages[0].text,
              QStringLiteral("Operação Cancelada Diretório (%1), não Encontradado!")
@@ -322,7 +330,7 @@ void TestExportRun::databaseErrorInALaterRowIsNeverASuccess() {
     ExportRun run(ui, Connection::database());
     FileSpec spec = balanceSpec(run);
     // The second row cannot be converted: the engine fails after a first good row.
-    spec.sql = QStringLiteral(
+    spec.statement = QStringLiteral(
         "SELECT CAST(V AS INTEGER) AS N FROM (SELECT '1' AS V FROM RDB$DATABASE UNION ALL "
         "SELECT 'x' FROM RDB$DATABASE UNION ALL SELECT '3' FROM RDB$DATABASE)");
     spec.driverFile = true;
@@ -341,7 +349,7 @@ void TestExportRun::databaseErrorInALaterRowIsNeverASuccess() {
     QVERIFY(!QFile::exists(path));
     QVERIFY(!QFile::exists(path + QStringLiteral(".tmp")));
     QVERIFY(ui.finished.isEmpty());
-    QCOMPARE(run.statusList().lines().last().status, 2);
+    QCOMPARE(run.statusList().lines().last().status, FileStatus::SendoPreenchido);
 }
 
 void TestExportRun::nonFiniteAmountIsLoggedAndLeftOut() {
@@ -355,7 +363,7 @@ void TestExportRun::nonFiniteAmountIsLoggedAndLeftOut() {
     });
     QCOMPARE(readAll(m_root->path() + QStringLiteral("/03/BR201103.BAL")),
              QByteArray("\"301\",0.00,1.50\r\n\"301\",0.00,2.25\r\n"));
-    QCOMPARE(ui.finished.last().status, 0);
+    QCOMPARE(ui.finished.last().status, FileStatus::DadosIncorretos);
     QCOMPARE(ui.finished.last().lines, QStringLiteral("2"));
     const auto& entries = run.errorLog().entries();
     QCOMPARE(entries.size(), 2);
@@ -404,16 +412,14 @@ void TestExportRun::staleLockOfADeadProcessIsTakenOver() {
     const qint64 pid = dead.processId() > 0 ? dead.processId() : 999999;
     // A file it was writing stays under its temporary name until the next run.
     const QString leftOver = month + QStringLiteral("/DX201103.BAL.tmp");
-    QFile(leftOver).open(QIODevice::WriteOnly);
-    QFile lock(month + QLatin1Char('/') + FolderLock::kFileName);
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write(QByteArray::number(pid == 0 ? 999999 : pid) + "\nkavra-export\n" +
-               QSysInfo::machineHostName().toUtf8() + "\n");
-    lock.close();
+    QVERIFY(writeBytes(leftOver, {}));
+    const QString lock = month + QLatin1Char('/') + FolderLock::kFileName;
+    QVERIFY(writeBytes(lock, QByteArray::number(pid == 0 ? 999999 : pid) + "\nkavra-export\n" +
+                                 QSysInfo::machineHostName().toUtf8() + "\n"));
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
     QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::NothingExported);
-    QVERIFY(!lock.exists());
+    QVERIFY(!QFile::exists(lock));
     QVERIFY(!QFile::exists(leftOver));
 }
 
@@ -439,6 +445,104 @@ void TestExportRun::unexpectedErrorStillCleansUp() {
     QCOMPARE(ui.messages[0].icon, MessageIcon::Error);
     QCOMPARE(ui.running, (QList<bool>{true, false}));
     QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/03/") + FolderLock::kFileName));
+}
+
+void TestExportRun::progressMaximumIsTheFilesOfTheRun_data() {
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("inicial");
+    QTest::addColumn<bool>("pessoal");
+    QTest::newRow("town hall") << 0 << false << true;
+    QTest::newRow("chamber with opening budget") << 1 << true << true;
+    QTest::newRow("institute with opening budget, no payroll") << 2 << true << false;
+    QTest::newRow("institute") << 2 << false << true;
+}
+
+void TestExportRun::progressMaximumIsTheFilesOfTheRun() {
+    QFETCH(int, tipo);
+    QFETCH(bool, inicial);
+    QFETCH(bool, pessoal);
+    ExportInputs in = inputs();
+    in.tipoEntidade = tipo;
+    in.inicial = inicial;
+    in.pessoal = pessoal;
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    run.run(in, QStringLiteral("2011"));
+    // The bar ends at 100%: its maximum is the number of files the run reported.
+    QCOMPARE(ui.todosMaximum, int(run.statusList().lines().size()));
+    QCOMPARE(ui.peakTodos, ui.todosMaximum);
+}
+
+void TestExportRun::runReadsOneStateOfTheData() {
+    // Another program posts a responsible while the run writes its first file.
+    const QString other = QStringLiteral("outra conexao");
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(Connection::database(), other);
+        QVERIFY(db.open());
+        test::RunRecorder ui;
+        ExportRun run(ui, Connection::database());
+        bool posted = false;
+        ui.onEvents = [&] {
+            if (posted)
+                return;
+            posted = true;
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral(
+                "INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'POSTED DURING THE RUN')")));
+        };
+        QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::NothingExported);
+        QVERIFY(posted);
+        QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/03/RC201103.CTR")));
+        // The next run sees it.
+        ui.onEvents = nullptr;
+        QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::Success);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+}
+
+void TestExportRun::logErrorsEndTheRunWithErrorsAndAreSaved() {
+    // The opening budget's law record of an empty database has no percentage,
+    // law date or publication date: three entries.
+    ExportInputs in = inputs();
+    in.inicial = true;
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    QCOMPARE(run.run(in, QStringLiteral("2011")), RunResult::WithErrors);
+    QCOMPARE(ui.texts(),
+             QStringList{QStringLiteral(
+                 "Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")});
+    QCOMPARE(ui.messages[0].icon, MessageIcon::Warning);
+    QVERIFY(run.visualizarErrosVisible());
+    ErrorLog onDisk;
+    QVERIFY(onDisk.load(ErrorLog::filePath()));
+    QCOMPARE(onDisk.entries().size(), 1); // one TIPO, empty ID: the first problem only
+    QCOMPARE(onDisk.entries()[0].erro,
+             QStringLiteral("VALOR DO PERCENTUAL DE SUPLEMENTAÇÃO NÃO INFORMADO"));
+}
+
+void TestExportRun::unwritableSettingsOrLogEndTheRun_data() {
+    QTest::addColumn<bool>("settings"); // KAVRAPARAM.ini, else LOG_ERROS.XML
+    QTest::newRow("KAVRAPARAM.ini") << true;
+    QTest::newRow("LOG_ERROS.XML") << false;
+}
+
+void TestExportRun::unwritableSettingsOrLogEndTheRun() {
+    QFETCH(bool, settings);
+    // A folder in the file's place: it cannot be replaced, even by root.
+    const QString path = settings ? ExportParams::filePath() : ErrorLog::filePath();
+    QVERIFY(QDir().mkpath(path + QStringLiteral("/x")));
+    QVERIFY(exec(QStringLiteral("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'A')")));
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::Failed);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages[0].icon, MessageIcon::Error);
+    QVERIFY2(ui.messages[0].text.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"%1\"")
+                                                .arg(QDir::toNativeSeparators(path))),
+             qPrintable(ui.messages[0].text));
+    QVERIFY(ui.finished.isEmpty());
+    QCOMPARE(ui.running, (QList<bool>{true, false}));
 }
 
 QTEST_GUILESS_MAIN(TestExportRun)

@@ -1,3 +1,5 @@
+#include "ScopedState.h"
+
 #include "export/Record.h"
 #include "export/RecordHelpers.h"
 
@@ -18,7 +20,20 @@ private slots:
     void formataValor_data();
     void formataValor();
     void formataValorIgnoresTheLocale();
-    void smallHelpers();
+    void arredondaValor_data();
+    void arredondaValor();
+    void soNumeros_data();
+    void soNumeros();
+    void soNumerosX_data();
+    void soNumerosX();
+    void formataDataEAno_data();
+    void formataDataEAno();
+    void ultimoDiaMes_data();
+    void ultimoDiaMes();
+    void digitoVerificador_data();
+    void digitoVerificador();
+    void textCleaning_data();
+    void textCleaning();
     void recordFieldsNeverSplitARecord();
 };
 
@@ -40,6 +55,8 @@ void TestRecordHelpers::campoTexto_data() {
     QTest::newRow("every accent group") << "áâãàäåÁÂÃÀÄÅéêèëÉÊÈËíîìïÍÎÌÏóôõòöÓÔÕÒÖúûùüÚÛÙÜçÇñÑýÿÝ" << 100
                                         << "\"AAAAAAAAAAAAEEEEEEEEIIIIIIIIOOOOOOOOOOUUUUUUUUCCNNYYY\"";
     QTest::newRow("unknown letters dropped") << "ŒßØ1" << 10 << "\"1\"";
+    // ZerosEsquerda keeps the dot of "1.5"; the quoted field drops it.
+    QTest::newRow("dot of a padded number") << "1.5" << 3 << "\"15\"";
 }
 
 void TestRecordHelpers::campoTexto() {
@@ -66,8 +83,6 @@ void TestRecordHelpers::zerosEsquerda() {
     QFETCH(QString, value);
     QFETCH(QString, expected);
     QCOMPARE(ZerosEsquerda(width, value), expected);
-    if (value == QLatin1String("1.5"))
-        QCOMPARE(CampoTexto(ZerosEsquerda(width, value), width), QStringLiteral("\"15\""));
 }
 
 void TestRecordHelpers::formataValor_data() {
@@ -103,36 +118,141 @@ void TestRecordHelpers::formataValor() {
 }
 
 void TestRecordHelpers::formataValorIgnoresTheLocale() {
-    const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    const QString out = FormataValor(2, 1234567.891);
-    QLocale::setDefault(saved);
-    QCOMPARE(out, QStringLiteral("1234567.89"));
-    QCOMPARE(ArredondaValor(0.125, 2), 0.13);
-    QCOMPARE(ArredondaValor(-2.5, 0), -3.0);
+    const test::ScopedLocale brazil(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QCOMPARE(FormataValor(2, 1234567.891), QStringLiteral("1234567.89"));
 }
 
-void TestRecordHelpers::smallHelpers() {
-    QCOMPARE(SoNumeros(QStringLiteral("123.456.789-09")), QStringLiteral("12345678909"));
-    QCOMPARE(SoNumeros(QString()), QString());
-    QCOMPARE(SoNumerosX(QStringLiteral("12.3x-4X/")), QStringLiteral("123x4X"));
-    QCOMPARE(FormataData(QDate(2011, 3, 15)), QStringLiteral("20110315"));
-    QCOMPARE(FormataData(QDate()), QStringLiteral("0"));
-    QCOMPARE(FormataData(QDateTime()), QStringLiteral("0"));
-    QCOMPARE(FormataData(QDate(1899, 12, 30)), QStringLiteral("0"));
-    QCOMPARE(FormataAno(QDate(2011, 3, 15)), QStringLiteral("11"));
-    QCOMPARE(FormataAno(QDate()), QStringLiteral("0"));
-    QCOMPARE(UltimoDiaMes(2, 2012), 29);
-    QCOMPARE(UltimoDiaMes(2, 2011), 28);
-    QCOMPARE(UltimoDiaMes(12, 2011), 31);
-    QCOMPARE(UltimoDiaMes(0, 2011), 31);
-    QCOMPARE(UltimoDiaMes(4, 2011), 30);
-    QCOMPARE(DigitoVerificador(QStringLiteral("000123")), QStringLiteral("6"));
-    QCOMPARE(DigitoVerificador(QStringLiteral("123")), QStringLiteral("6"));
-    QCOMPARE(DigitoVerificador(QString()), QStringLiteral("0"));
-    QCOMPARE(LimpaTexto(QStringLiteral("  São-Paulo\t")), QStringLiteral("SAOPAULO"));
-    QCOMPARE(RemoveAcentos(QStringLiteral("Ação ºª")), QStringLiteral("Acao ºª"));
-    QCOMPARE(FiltraCaracteres(QStringLiteral("ab-CD.1/\\")), QStringLiteral("-CD1/\\"));
+void TestRecordHelpers::arredondaValor_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("half up") << 0.125 << 2 << 0.13;
+    QTest::newRow("negative half away from zero") << -2.5 << 0 << -3.0;
+}
+
+void TestRecordHelpers::arredondaValor() {
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(double, expected);
+    QCOMPARE(ArredondaValor(value, decimals), expected);
+}
+
+void TestRecordHelpers::soNumeros_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("punctuated CPF") << "123.456.789-09" << "12345678909";
+    QTest::newRow("x is not a digit here") << "12.3x-4X/" << "1234";
+    QTest::newRow("null") << QString() << QString();
+}
+
+void TestRecordHelpers::soNumeros() {
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(SoNumeros(value), expected);
+}
+
+void TestRecordHelpers::soNumerosX_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("x in both cases kept") << "12.3x-4X/" << "123x4X";
+    QTest::newRow("other letters dropped") << "1a2B3y" << "123";
+}
+
+void TestRecordHelpers::soNumerosX() {
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(SoNumerosX(value), expected);
+}
+
+void TestRecordHelpers::formataDataEAno_data() {
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("data"); // FormataData
+    QTest::addColumn<QString>("ano");  // FormataAno
+    QTest::newRow("a date") << QDate(2011, 3, 15) << "20110315" << "11";
+    QTest::newRow("null") << QDate() << "0" << "0";
+    QTest::newRow("the host's zero date") << QDate(1899, 12, 30) << "0" << "0";
+    QTest::newRow("the day after the zero date") << QDate(1899, 12, 31) << "18991231" << "99";
+    QTest::newRow("leap day") << QDate(2012, 2, 29) << "20120229" << "12";
+}
+
+// Both overloads; the time of day never moves the date.
+void TestRecordHelpers::formataDataEAno() {
+    QFETCH(QDate, date);
+    QFETCH(QString, data);
+    QFETCH(QString, ano);
+    const QDateTime stamp = date.isValid() ? QDateTime(date, QTime(23, 59, 59)) : QDateTime();
+    QCOMPARE(FormataData(date), data);
+    QCOMPARE(FormataData(stamp), data);
+    QCOMPARE(FormataAno(date), ano);
+    QCOMPARE(FormataAno(stamp), ano);
+}
+
+void TestRecordHelpers::ultimoDiaMes_data() {
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("February of a leap year") << 2 << 2012 << 29;
+    QTest::newRow("February") << 2 << 2011 << 28;
+    QTest::newRow("December") << 12 << 2011 << 31;
+    QTest::newRow("month 0 is the December before") << 0 << 2011 << 31;
+    QTest::newRow("April") << 4 << 2011 << 30;
+}
+
+void TestRecordHelpers::ultimoDiaMes() {
+    QFETCH(int, month);
+    QFETCH(int, year);
+    QFETCH(int, expected);
+    QCOMPARE(UltimoDiaMes(month, year), expected);
+}
+
+// Sum of digit x weight (L+1 down to 2 for L digits), times 10, mod 11, mod 10.
+void TestRecordHelpers::digitoVerificador_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    // 1x4 + 2x3 + 3x2 = 16; 160 mod 11 = 6.
+    QTest::newRow("123") << "123" << "6";
+    QTest::newRow("leading zeros weigh nothing") << "000123" << "6";
+    // 3x4 + 3x3 + 3x2 = 27; 270 mod 11 = 6.
+    QTest::newRow("333, six by another sum") << "333" << "6";
+    // 1x10 + 2x9 + ... + 9x2 = 210; 2100 mod 11 = 10, which becomes 0.
+    QTest::newRow("remainder 10 becomes 0") << "123456789" << "0";
+    QTest::newRow("remainder 10, punctuated") << "123.456.789" << "0";
+    // 162 and 204: the two check digits of the CPF 111.444.777-35.
+    QTest::newRow("nine digits") << "111.444.777" << "3";
+    QTest::newRow("ten digits") << "111.444.777-3" << "5";
+    QTest::newRow("empty") << QString() << "0";
+    QTest::newRow("no digit at all") << "abc" << "0";
+}
+
+void TestRecordHelpers::digitoVerificador() {
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QCOMPARE(DigitoVerificador(value), expected);
+}
+
+// One input through the three cleaning steps a text field is made of.
+void TestRecordHelpers::textCleaning_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("removeAcentos");
+    QTest::addColumn<QString>("filtraCaracteres");
+    QTest::addColumn<QString>("limpaTexto");
+    QTest::newRow("hyphen, accent, tab around")
+        << "  São-Paulo\t" << "  Sao-Paulo\t" << "  S-P" << "SAOPAULO";
+    QTest::newRow("ordinal signs are no accents") << "Ação ºª" << "Acao ºª" << "A " << "ACAO ºª";
+    QTest::newRow("slashes and dots")
+        << "ab-CD.1/\\" << "ab-CD.1/\\" << "-CD1/\\" << "ABCD.1";
+    QTest::newRow("quotes and carriage return")
+        << "'a\"b\rc'" << "'a\"b\rc'" << "" << "A B C";
+}
+
+void TestRecordHelpers::textCleaning() {
+    QFETCH(QString, value);
+    QFETCH(QString, removeAcentos);
+    QFETCH(QString, filtraCaracteres);
+    QFETCH(QString, limpaTexto);
+    QCOMPARE(RemoveAcentos(value), removeAcentos);
+    QCOMPARE(FiltraCaracteres(value), filtraCaracteres);
+    QCOMPARE(LimpaTexto(value), limpaTexto);
 }
 
 void TestRecordHelpers::recordFieldsNeverSplitARecord() {

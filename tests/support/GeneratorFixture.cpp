@@ -1,11 +1,10 @@
 #include "GeneratorFixture.h"
+#include "TestFiles.h"
 
 #include "data/Connection.h"
 
-#include <QDir>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <algorithm>
 
 namespace kavra::test {
 
@@ -19,11 +18,12 @@ GeneratorFixture::~GeneratorFixture() {
 }
 
 bool GeneratorFixture::exec(const QString& sql) {
-    QSqlQuery q(Connection::database());
-    if (q.exec(sql))
-        return true;
-    qWarning("%s\n  in: %s", qPrintable(q.lastError().text()), qPrintable(sql));
-    return false;
+    return test::exec(sql);
+}
+
+bool GeneratorFixture::load(const QStringList& statements) {
+    return std::all_of(statements.cbegin(), statements.cend(),
+                       [this](const QString& sql) { return exec(sql); });
 }
 
 ExportInputs GeneratorFixture::inputs(int month) const {
@@ -46,8 +46,7 @@ QString GeneratorFixture::root() const {
 }
 
 QByteArray GeneratorFixture::file(const QString& relativePath) const {
-    QFile f(root() + relativePath);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return readAll(root() + relativePath);
 }
 
 bool GeneratorFixture::exists(const QString& relativePath) const {

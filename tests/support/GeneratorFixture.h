@@ -21,6 +21,8 @@ public:
 
     // Runs a statement on the fixture database; false (with a warning) on failure.
     bool exec(const QString& sql);
+    // Runs the statements in order, up to the first that fails.
+    bool load(const QStringList& statements);
     // March 2011, municipality "035", entity 1, every option on, root = root().
     ExportInputs inputs(int month = 3) const;
     // An engine with its run fields set for the inputs; the test calls one group.

@@ -5,6 +5,7 @@
 #include "export/ExportObserver.h"
 #include "export/StatusList.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace kavra::test {
@@ -15,10 +16,16 @@ class RunRecorder : public ExportObserver {
 public:
     void show(const UserMessage& message) override { messages << message; }
     void fileReported(const StatusLine& line) override {
-        if (line.status != 2)
+        if (line.status != FileStatus::SendoPreenchido)
             finished << line;
     }
-    void progressChanged(const RunProgress& progress) override { last = progress; }
+    void progressChanged(const RunProgress& progress) override {
+        last = progress;
+        peakTodos = std::max(peakTodos, progress.todosValue);
+        if (progress.todosMaximum > 0)
+            todosMaximum = progress.todosMaximum;
+    }
+    void focusInput(InputField field) override { focused << field; }
     void processPendingEvents() override {
         if (onEvents)
             onEvents();
@@ -40,7 +47,10 @@ public:
     QList<UserMessage> messages;
     QList<StatusLine> finished;
     RunProgress last;
+    int peakTodos = 0;    // the highest file count the bar reached
+    int todosMaximum = 0; // the bar's maximum during the run
     QList<bool> running;
+    QList<InputField> focused;
     std::function<void()> onEvents;
 };
 

@@ -1,10 +1,13 @@
 #include "TestDatabase.h"
+#include "TestFiles.h"
 
-#include "data/ProgramFolder.h"
+#include "data/Connection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace kavra::test {
 
@@ -42,12 +45,21 @@ bool buildDatabase(const QString& path, bool demo, QString* errorText) {
     return true;
 }
 
+bool exec(const QString& sql) {
+    QSqlQuery q(Connection::database());
+    if (q.exec(sql))
+        return true;
+    qWarning("%s\n  in: %s", qPrintable(q.lastError().text()), qPrintable(sql));
+    return false;
+}
+
 ProgramFixture::ProgramFixture(const QString& folderName) {
     m_folder = QDir(m_dir.path()).filePath(folderName);
     QDir().mkpath(m_folder);
     QDir().mkpath(dataFolder());
-    writeVeltIni(QStringLiteral("[VELT]\nAno=2011\nCaminho_Base_Dados=%1/dados/\n").arg(m_folder));
-    setProgramFolder(m_folder);
+    if (!writeVeltIni(QStringLiteral("[VELT]\nAno=2011\nCaminho_Base_Dados=%1/dados/\n").arg(m_folder)))
+        qWarning("cannot write %s/Velt.ini", qPrintable(m_folder));
+    m_current.emplace(m_folder);
 }
 
 QString ProgramFixture::dataFolder() const {
@@ -66,10 +78,8 @@ bool ProgramFixture::withDatabase(bool demo) {
     return ok;
 }
 
-void ProgramFixture::writeVeltIni(const QString& text) const {
-    QFile f(m_folder + QStringLiteral("/Velt.ini"));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(text.toUtf8());
+bool ProgramFixture::writeVeltIni(const QString& text) const {
+    return writeBytes(m_folder + QStringLiteral("/Velt.ini"), text.toUtf8());
 }
 
 } // namespace kavra::test

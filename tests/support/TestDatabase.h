@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ScopedState.h"
+
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace kavra::test {
 
@@ -9,8 +12,11 @@ namespace kavra::test {
 // kind in a test process is kept as a template and copied afterwards.
 bool buildDatabase(const QString& path, bool demo = false, QString* errorText = nullptr);
 
+// Runs a statement on the program's connection; false (with a warning) on failure.
+bool exec(const QString& sql);
+
 // A program folder with a Velt.ini for year 2011 whose database lies in
-// <folder>/dados/ARQ2011/VELT2011.FDB; sets it as the program folder.
+// <folder>/dados/ARQ2011/VELT2011.FDB; the program folder while it lives.
 class ProgramFixture {
 public:
     explicit ProgramFixture(const QString& folderName = QStringLiteral("programa"));
@@ -18,11 +24,12 @@ public:
     QString folder() const { return m_folder; }
     QString dataFolder() const;      // the "D" folder
     QString databasePath() const;
-    void writeVeltIni(const QString& text) const;
+    bool writeVeltIni(const QString& text) const;
 
 private:
     QTemporaryDir m_dir;
     QString m_folder;
+    std::optional<ScopedProgramFolder> m_current;
 };
 
 } // namespace kavra::test

@@ -1,7 +1,7 @@
-#include "export/ExportRun.h"
 #include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
-#include "export/files/ExpenseBalanceBuilder.h"
+#include "export/files/TBalanceteDespesa.h"
+#include "export/files/FileGroups.h"
 #include "export/files/GroupRecord.h"
 
 namespace kavra {
@@ -20,27 +20,26 @@ FileSpec balanceFile(const QString& code, const QString& label) {
 
 // The competence of the revenue and extra-budget balances: the first month of
 // the financial year, whatever the reference month.
-QString competencia(const ExportRun& run) {
+QString competencia(const RunContext& run) {
     return run.mexer() + QStringLiteral("01");
 }
 
 // Revenue fichas of the municipality's entities, from the procedure's rows (A).
-QString revenueHalf(const ExportRun& run, const QString& amounts, const QString& monthSign) {
-    return QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, COALESCE(A.N6, A.N5, A.N4, A.N3, "
-                          "A.N2) AS CODRE, SUM(A.ORCADA_INICIAL) AS ORCADA_INICIAL, ") +
-           amounts + QStringLiteral(" FROM RECEITA_NIVEL(") + run.sDtIni() +
-           QStringLiteral(", ") + run.sDtFim() +
+Sql revenueHalf(const RunContext& run, const QString& amounts, const QString& monthSign) {
+    return Sql(QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, COALESCE(A.N6, A.N5, A.N4, A.N3, "
+                              "A.N2) AS CODRE, SUM(A.ORCADA_INICIAL) AS ORCADA_INICIAL, ") +
+               amounts + QStringLiteral(" FROM RECEITA_NIVEL(")) +
+           run.firstDayParam() + QStringLiteral(", ") + run.lastDayParam() +
            QStringLiteral(") A INNER JOIN RECDIS R ON R.FICHA = A.FICHA"
                           " INNER JOIN RECTAB T ON T.CODRE = R.CODRE") +
            OrganFilter::joins(QStringLiteral("R.EMPRESA")) +
            QStringLiteral(" WHERE (R.EXTRA = 'N') AND (A.MES ") + monthSign +
-           QStringLiteral(" 0) AND (") + OrganFilter::condition() +
-           QStringLiteral(") GROUP BY 1, 2, 3");
+           QStringLiteral(" 0) AND (") + run.organCondition() + QStringLiteral(") GROUP BY 1, 2, 3");
 }
 
 // Fichas with a positive month amount give one line per code with all their
 // sums; those with a negative one a second line with only their estimate.
-QString revenueStatement(const ExportRun& run) {
+Sql revenueStatement(const RunContext& run) {
     return revenueHalf(run, QStringLiteral("SUM(A.MES) AS MES, SUM(A.ATUAL) AS ATUAL"),
                        QStringLiteral(">")) +
            QStringLiteral(" UNION ALL ") +
@@ -50,47 +49,47 @@ QString revenueStatement(const ExportRun& run) {
                        QStringLiteral("<"));
 }
 
-QString extraRevenueStatement(const ExportRun& run) {
-    return QStringLiteral(
-               "SELECT E.CODIGO_ORG, E.EMPRESA, R.BALCO_TCE,"
-               " CAST(SUM(A.VAREC) AS DOUBLE PRECISION) AS ACUMULADO,"
-               " COALESCE((SELECT CAST(SUM(MA.VAREC) AS DOUBLE PRECISION) FROM RECEIT MA"
-               " INNER JOIN RECDIS MR ON MR.FICHA = MA.FICHA"
-               " INNER JOIN RECTAB MT ON MT.CODRE = MR.CODRE") +
-           OrganFilter::joins(QStringLiteral("MR.EMPRESA"), QStringLiteral("ME"),
-                              QStringLiteral("MO")) +
-           QStringLiteral(" WHERE (MR.EXTRA='S') AND (MA.DTLAN BETWEEN ") + run.sDtIni() +
-           QStringLiteral(" AND ") + run.sDtFim() +
+Sql extraRevenueStatement(const RunContext& run) {
+    return Sql(QStringLiteral(
+                   "SELECT E.CODIGO_ORG, E.EMPRESA, R.BALCO_TCE,"
+                   " CAST(SUM(A.VAREC) AS DOUBLE PRECISION) AS ACUMULADO,"
+                   " COALESCE((SELECT CAST(SUM(MA.VAREC) AS DOUBLE PRECISION) FROM RECEIT MA"
+                   " INNER JOIN RECDIS MR ON MR.FICHA = MA.FICHA"
+                   " INNER JOIN RECTAB MT ON MT.CODRE = MR.CODRE") +
+               OrganFilter::joins(QStringLiteral("MR.EMPRESA"), QStringLiteral("ME"),
+                                  QStringLiteral("MO")) +
+               QStringLiteral(" WHERE (MR.EXTRA='S') AND (MA.DTLAN BETWEEN ")) +
+           run.firstDayParam() + QStringLiteral(" AND ") + run.lastDayParam() +
            QStringLiteral(") AND (ME.CODIGO_ORG = E.CODIGO_ORG) AND (ME.EMPRESA = E.EMPRESA)"
                           " AND (MR.BALCO_TCE = R.BALCO_TCE)), 0) AS MES"
                           " FROM RECEIT A INNER JOIN RECDIS R ON R.FICHA = A.FICHA"
                           " INNER JOIN RECTAB T ON T.CODRE = R.CODRE") +
            OrganFilter::joins(QStringLiteral("R.EMPRESA")) +
-           QStringLiteral(" WHERE (R.EXTRA='S') AND (A.DTLAN <= ") + run.sDtFim() +
-           QStringLiteral(") AND (R.EXP_TCE = 'S') AND (") + OrganFilter::condition() +
+           QStringLiteral(" WHERE (R.EXTRA='S') AND (A.DTLAN <= ") + run.lastDayParam() +
+           QStringLiteral(") AND (R.EXP_TCE = 'S') AND (") + run.organCondition() +
            QStringLiteral(") GROUP BY E.CODIGO_ORG, E.EMPRESA, R.BALCO_TCE");
 }
 
-QString extraExpenseStatement(const ExportRun& run) {
-    return QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, B.BALCO_TCE,"
-                          " SUM(A.VAPAG) AS ACUMULADO,"
-                          " COALESCE((SELECT SUM(MA.VAPAG) FROM VIEWVAPAG MA"
-                          " INNER JOIN DESDIS MB ON MB.FICHA = MA.FICHA") +
-           OrganFilter::joins(QStringLiteral("MB.EMPRESA"), QStringLiteral("ME"),
-                              QStringLiteral("MO")) +
-           QStringLiteral(" WHERE (MB.EXTRA = 'S') AND (MA.DTPAG BETWEEN ") + run.sDtIni() +
-           QStringLiteral(" AND ") + run.sDtFim() +
+Sql extraExpenseStatement(const RunContext& run) {
+    return Sql(QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, B.BALCO_TCE,"
+                              " SUM(A.VAPAG) AS ACUMULADO,"
+                              " COALESCE((SELECT SUM(MA.VAPAG) FROM VIEWVAPAG MA"
+                              " INNER JOIN DESDIS MB ON MB.FICHA = MA.FICHA") +
+               OrganFilter::joins(QStringLiteral("MB.EMPRESA"), QStringLiteral("ME"),
+                                  QStringLiteral("MO")) +
+               QStringLiteral(" WHERE (MB.EXTRA = 'S') AND (MA.DTPAG BETWEEN ")) +
+           run.firstDayParam() + QStringLiteral(" AND ") + run.lastDayParam() +
            QStringLiteral(") AND (ME.CODIGO_ORG = E.CODIGO_ORG) AND (ME.EMPRESA = E.EMPRESA)"
                           " AND (MB.BALCO_TCE = B.BALCO_TCE)), 0) AS MES"
                           " FROM VIEWVAPAG A INNER JOIN DESDIS B ON B.FICHA = A.FICHA") +
            OrganFilter::joins(QStringLiteral("B.EMPRESA")) +
-           QStringLiteral(" WHERE (B.EXTRA = 'S') AND (A.DTPAG <= ") + run.sDtFim() +
-           QStringLiteral(") AND (") + OrganFilter::condition() +
+           QStringLiteral(" WHERE (B.EXTRA = 'S') AND (A.DTPAG <= ") + run.lastDayParam() +
+           QStringLiteral(") AND (") + run.organCondition() +
            QStringLiteral(") GROUP BY E.CODIGO_ORG, E.EMPRESA, B.BALCO_TCE");
 }
 
 // RX and DX share their record: the item's court code and its two amounts.
-void writeExtraBalance(const ExportRun& run, const QString& type, const Row& r, FileWriter& out) {
+void writeExtraBalance(const RunContext& run, const QString& type, const Row& r, FileWriter& out) {
     out.write(entityHead(run, type, r)
                   .plain(SoNumeros(r.text(QStringLiteral("BALCO_TCE"))))
                   .plain(competencia(run))
@@ -101,7 +100,7 @@ void writeExtraBalance(const ExportRun& run, const QString& type, const Row& r, 
                   .amount(r.amount(QStringLiteral("ACUMULADO"))));
 }
 
-void writeExpenseBalance(const ExportRun& run, const ExpenseBalanceRow& b, FileWriter& out) {
+void writeExpenseBalance(const RunContext& run, const ExpenseBalanceRow& b, FileWriter& out) {
     Record record = registryHead(run, QStringLiteral("302"))
                         .code(b.codigoOrg, 2)
                         .code(QString::number(b.empresa), 2)
@@ -121,17 +120,16 @@ void writeExpenseBalance(const ExportRun& run, const ExpenseBalanceRow& b, FileW
 
 } // namespace
 
-void ExportRun::BALANCETES() {
-    ensureFolder({});
+void BALANCETES(RunContext& run) {
+    run.ensureFolder({});
 
     FileSpec br = balanceFile(QStringLiteral("BR"),
                               QStringLiteral("301. BALANCETES DE RECEITAS ORÇAMENTÁRIAS"));
-    br.sql = revenueStatement(*this);
-    br.binds = {municipio(), municipio()};
-    br.writeRow = [this](const Row& r, FileWriter& out) {
-        out.write(entityHead(*this, QStringLiteral("301"), r)
+    br.statement = revenueStatement(run);
+    br.writeRow = [&run](const Row& r, FileWriter& out) {
+        out.write(entityHead(run, QStringLiteral("301"), r)
                       .text(SoNumeros(r.text(QStringLiteral("CODRE"))) + QStringLiteral("00"), 12)
-                      .plain(competencia(*this))
+                      .plain(competencia(run))
                       .text(QStringLiteral("C"), 1)
                       .amount(r.amount(QStringLiteral("ORCADA_INICIAL")))
                       .amount(0)
@@ -139,36 +137,39 @@ void ExportRun::BALANCETES() {
                       .amount(r.amount(QStringLiteral("MES")))
                       .amount(r.amount(QStringLiteral("ATUAL"))));
     };
-    writeFile(br);
+    run.writeFile(br);
 
     // The expense balance comes from the builder's table, built where a query would run.
     ExpenseBalanceTable table;
-    writeFile(
+    run.writeFile(
         balanceFile(QStringLiteral("BD"), QStringLiteral("302. BALANCETES DE DESPESAS ORÇAMENTÁRIAS")),
         [&] {
-            TBalanceteDespesa::GeraQuadro(m_db, {m_dtIni, m_dtFim, municipio().toLongLong()},
-                                          table, m_observer);
+            TBalanceteDespesa::GeraQuadro(run.database(),
+                                          {run.firstDay(), run.lastDay(), run.municipioValue()}, table,
+                                          run.observer());
             return table.count();
         },
-        [&](int i, FileWriter& out) { writeExpenseBalance(*this, table.rows()[size_t(i)], out); });
+        [&](int i, FileWriter& out) { writeExpenseBalance(run, table.rows()[size_t(i)], out); });
 
     FileSpec rx = balanceFile(QStringLiteral("RX"),
                               QStringLiteral("303. BALANCETES DE RECEITAS EXTRA-ORÇAMENTARIAS"));
-    rx.sql = extraRevenueStatement(*this);
-    rx.binds = {municipio()};
-    rx.writeRow = [this](const Row& r, FileWriter& out) {
-        writeExtraBalance(*this, QStringLiteral("303"), r, out);
+    rx.statement = extraRevenueStatement(run);
+    rx.writeRow = [&run](const Row& r, FileWriter& out) {
+        writeExtraBalance(run, QStringLiteral("303"), r, out);
     };
-    writeFile(rx);
+    run.writeFile(rx);
 
     FileSpec dx = balanceFile(QStringLiteral("DX"),
                               QStringLiteral("304. BALANCETES DE DESPESA EXTRA-ORÇAMENTARIAS"));
-    dx.sql = extraExpenseStatement(*this);
-    dx.binds = {municipio()};
-    dx.writeRow = [this](const Row& r, FileWriter& out) {
-        writeExtraBalance(*this, QStringLiteral("304"), r, out);
+    dx.statement = extraExpenseStatement(run);
+    dx.writeRow = [&run](const Row& r, FileWriter& out) {
+        writeExtraBalance(run, QStringLiteral("304"), r, out);
     };
-    writeFile(dx);
+    run.writeFile(dx);
+}
+
+FileGroup balanceGroup() {
+    return {[](const ExportInputs&) { return 4; }, BALANCETES};
 }
 
 } // namespace kavra

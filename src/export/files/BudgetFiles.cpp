@@ -1,6 +1,6 @@
-#include "export/ExportRun.h"
 #include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
+#include "export/files/FileGroups.h"
 #include "export/files/GroupRecord.h"
 
 namespace kavra {
@@ -10,12 +10,12 @@ namespace {
 const QString kOpeningFolder = QStringLiteral("00");
 
 // Budget rows of the municipality: DESORC with its category, entity E, organ O and project.
-QString approvedBudgetFrom() {
-    return QStringLiteral(" FROM DESORC INNER JOIN TABCATEC ON TABCATEC.CATEC = DESORC.CATEC") +
-           OrganFilter::joins(QStringLiteral("DESORC.EMPRESA")) +
-           QStringLiteral(
-               " INNER JOIN TABPROJATIV ON TABPROJATIV.PROJATIV = DESORC.PROJATIV WHERE ") +
-           OrganFilter::condition();
+Sql approvedBudgetFrom(const RunContext& run) {
+    return Sql(QStringLiteral(" FROM DESORC INNER JOIN TABCATEC ON TABCATEC.CATEC = DESORC.CATEC") +
+               OrganFilter::joins(QStringLiteral("DESORC.EMPRESA")) +
+               QStringLiteral(
+                   " INNER JOIN TABPROJATIV ON TABPROJATIV.PROJATIV = DESORC.PROJATIV WHERE ")) +
+           run.organCondition();
 }
 
 // The programme classification of table `t`, the project code split in its
@@ -33,7 +33,7 @@ QString projectGroup(const QString& t) {
         .arg(t);
 }
 
-Record projectHead(const ExportRun& run, const QString& type, const Row& r) {
+Record projectHead(const RunContext& run, const QString& type, const Row& r) {
     return entityHead(run, type, r)
         .code(r.text(QStringLiteral("FUNCAO")), 2)
         .code(r.text(QStringLiteral("SUBFUNCAO")), 3)
@@ -76,26 +76,24 @@ void writeBudgetData(const Row& r, FileWriter& out) {
 } // namespace
 
 // The budget set: organs and units (.BAS) and the budget (.ORC), into the
-// folder "00" for the opening budget or into the month folder.
-void ExportRun::ARQUIVOS_ORCAMENTO(const QString& pasta) {
+// folder "00" for the opening budget or (empty pasta) into the month folder.
+void ARQUIVOS_ORCAMENTO(RunContext& run, const QString& pasta) {
     const bool opening = pasta == kOpeningFolder;
     const QString folder = opening ? kOpeningFolder : QString();
-    ensureFolder(folder);
-    const bool full = m_in.prefeituraOuCamara();
-    const QVariantList mun{municipio()};
+    run.ensureFolder(folder);
+    const bool full = run.inputs().prefeituraOuCamara();
     const QString bas = QStringLiteral(".BAS");
     const QString orc = QStringLiteral(".ORC");
 
     if (full) {
-        writeFile(groupFile(
+        run.writeFile(groupFile(
             QStringLiteral("OR"), bas, QStringLiteral("103. ÓRGÃOS"),
             QStringLiteral("SELECT CODIGO_ORG, CODIGO_MUN_ORG, TIPO_ORG, NOME_ORG, CNPJ_ORG,"
                            " ENDERECO_ORG, CEP_ORG, FONE_ORG, FAX_ORG, EMAIL_ORG"
                            " FROM ORGAO_PRESTACAO O WHERE ") +
-                OrganFilter::condition(),
-            mun,
-            [this](const Row& r, FileWriter& out) {
-                out.write(registryHead(*this, QStringLiteral("103"))
+                run.organCondition(),
+            [&run](const Row& r, FileWriter& out) {
+                out.write(registryHead(run, QStringLiteral("103"))
                               .code(r.text(QStringLiteral("CODIGO_ORG")), 2)
                               .code(r.text(QStringLiteral("TIPO_ORG")), 2)
                               .text(r.text(QStringLiteral("NOME_ORG")), 80)
@@ -108,15 +106,14 @@ void ExportRun::ARQUIVOS_ORCAMENTO(const QString& pasta) {
             },
             folder));
 
-        writeFile(groupFile(
+        run.writeFile(groupFile(
             QStringLiteral("UO"), bas, QStringLiteral("104. UNIDADES ORÇAMENTÁRIAS"),
             QStringLiteral(
                 "SELECT E.CODIGO_ORG, E.EMPRESA, O.TIPO_ORG, E.NOME, E.ADM FROM TABEMPRESA E"
                 " INNER JOIN ORGAO_PRESTACAO O ON O.CODIGO_ORG = E.CODIGO_ORG WHERE ") +
-                OrganFilter::condition(),
-            mun,
-            [this](const Row& r, FileWriter& out) {
-                out.write(entityHead(*this, QStringLiteral("104"), r)
+                run.organCondition(),
+            [&run](const Row& r, FileWriter& out) {
+                out.write(entityHead(run, QStringLiteral("104"), r)
                               .code(r.text(QStringLiteral("TIPO_ORG")), 2)
                               .text(r.text(QStringLiteral("NOME")), 80)
                               .text(r.text(QStringLiteral("ADM")), 1));
@@ -125,49 +122,47 @@ void ExportRun::ARQUIVOS_ORCAMENTO(const QString& pasta) {
     }
 
     if (opening)
-        writeFile(groupFile(
+        run.writeFile(groupFile(
             QStringLiteral("DO"), orc, QStringLiteral("200. DADOS DO OÇAMENTO"),
             QStringLiteral(
                 "SELECT (SELECT FIRST 1 LEI FROM PARAMORC) AS NUM_LEI,"
                 " SUM(DESORC.DOTAC) AS VALOR, (SELECT FIRST 1 PERCE FROM PARAMORC) AS PERC,"
                 " (SELECT FIRST 1 DTLEI FROM PARAMORC) AS DTLEI,"
                 " (SELECT FIRST 1 DTPUBLICACAO FROM PARAMORC) AS DTPUBLIC FROM DESORC"),
-            {}, writeBudgetData, folder));
+            writeBudgetData, folder));
 
     if (!full)
         return;
 
-    writeFile(groupFile(
+    run.writeFile(groupFile(
         QStringLiteral("RE"), orc,
         QStringLiteral("201. ORÇAMENTO DA RECEITA POR CATEGORIA ECONÔMICA"),
         QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, RECORC.CODRE, RECTAB.NOMRE,"
                        " SUM(RECORC.TOTOR) AS TOTOR FROM RECORC"
                        " INNER JOIN RECTAB ON RECTAB.CODRE = RECORC.CODRE") +
             OrganFilter::joins(QStringLiteral("RECORC.EMPRESA")) + QStringLiteral(" WHERE ") +
-            OrganFilter::condition() +
+            run.organCondition() +
             QStringLiteral(" GROUP BY E.CODIGO_ORG, E.EMPRESA, RECORC.CODRE, RECTAB.NOMRE"),
-        mun,
-        [this](const Row& r, FileWriter& out) {
+        [&run](const Row& r, FileWriter& out) {
             out.write(
-                entityHead(*this, QStringLiteral("201"), r)
+                entityHead(run, QStringLiteral("201"), r)
                     .text(SoNumeros(r.text(QStringLiteral("CODRE"))) + QStringLiteral("00"), 12)
                     .text(r.text(QStringLiteral("NOMRE")), 120)
                     .amount(r.amount(QStringLiteral("TOTOR"))));
         },
         folder));
 
-    writeFile(groupFile(
+    run.writeFile(groupFile(
         QStringLiteral("DE"), orc,
         QStringLiteral("202. ORÇAMENTO DE DESPESA POR CATEGORIA ECONÔMICA"),
         QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, DESORC.CATEC, TABCATEC.NOME,"
                        " SUM(DESORC.DOTAC) AS DOTAC FROM DESORC"
                        " INNER JOIN TABCATEC ON TABCATEC.CATEC = DESORC.CATEC") +
             OrganFilter::joins(QStringLiteral("DESORC.EMPRESA")) + QStringLiteral(" WHERE ") +
-            OrganFilter::condition() +
+            run.organCondition() +
             QStringLiteral(" GROUP BY E.CODIGO_ORG, E.EMPRESA, DESORC.CATEC, TABCATEC.NOME"),
-        mun,
-        [this](const Row& r, FileWriter& out) {
-            out.write(entityHead(*this, QStringLiteral("202"), r)
+        [&run](const Row& r, FileWriter& out) {
+            out.write(entityHead(run, QStringLiteral("202"), r)
                           .digits(r.text(QStringLiteral("CATEC")), 8)
                           .text(r.text(QStringLiteral("NOME")), 120)
                           .amount(r.amount(QStringLiteral("DOTAC"))));
@@ -175,18 +170,17 @@ void ExportRun::ARQUIVOS_ORCAMENTO(const QString& pasta) {
         folder));
 
     // An indicator left empty (NULL or blank) takes the project's name.
-    writeFile(groupFile(
+    run.writeFile(groupFile(
         QStringLiteral("PA"), orc,
         QStringLiteral("203. ORÇAMENTO DE DESPESAS POR PROJETOS E ATIVIDADES"),
-        QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
+        Sql(QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
             QStringLiteral(", CASE WHEN DESORC.ESFERA IN (10,20) THEN 'F' ELSE 'S' END AS ESFERA,"
                            " TABPROJATIV.NOME, COALESCE(NULLIF(TRIM(TABPROJATIV.INDICADOR), ''),"
-                           " TABPROJATIV.NOME) AS INDICADOR, SUM(DESORC.DOTAC) AS DOTAC") +
-            approvedBudgetFrom() + projectGroup(QStringLiteral("DESORC")) +
+                           " TABPROJATIV.NOME) AS INDICADOR, SUM(DESORC.DOTAC) AS DOTAC")) +
+            approvedBudgetFrom(run) + projectGroup(QStringLiteral("DESORC")) +
             QStringLiteral(", DESORC.ESFERA, TABPROJATIV.NOME, TABPROJATIV.INDICADOR"),
-        mun,
-        [this](const Row& r, FileWriter& out) {
-            out.write(projectHead(*this, QStringLiteral("203"), r)
+        [&run](const Row& r, FileWriter& out) {
+            out.write(projectHead(run, QStringLiteral("203"), r)
                           .text(r.text(QStringLiteral("ESFERA")), 1)
                           .text(r.text(QStringLiteral("NOME")), 120)
                           .text(r.text(QStringLiteral("INDICADOR")), 255)
@@ -196,39 +190,49 @@ void ExportRun::ARQUIVOS_ORCAMENTO(const QString& pasta) {
 
     // The opening budget lists the approved elements; a month lists its special
     // and extraordinary credits.
-    const QString epSql =
-        opening ? QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
-                      QStringLiteral(", DESORC.CATEC, SUM(DESORC.DOTAC) AS DOTAC") +
-                      approvedBudgetFrom() + projectGroup(QStringLiteral("DESORC")) +
+    const Sql epSql =
+        opening ? Sql(QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
+                      QStringLiteral(", DESORC.CATEC, SUM(DESORC.DOTAC) AS DOTAC")) +
+                      approvedBudgetFrom(run) + projectGroup(QStringLiteral("DESORC")) +
                       QStringLiteral(", DESORC.CATEC")
-                : QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESDIS")) +
+                : Sql(QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESDIS")) +
                       QStringLiteral(", DESDIS.CATEC, SUM(DESALD.VALOR) AS DOTAC FROM DESALD"
                                      " INNER JOIN DESDIS ON DESDIS.FICHA = DESALD.FICHA") +
                       OrganFilter::joins(QStringLiteral("DESDIS.EMPRESA")) +
-                      QStringLiteral(" WHERE DESALD.DTLAN >= %1 AND DESALD.DTLAN <= %2 AND ")
-                          .arg(m_dtIni, m_dtFim) +
-                      OrganFilter::condition() +
+                      QStringLiteral(" WHERE DESALD.DTLAN >= ")) +
+                      run.firstDayParam() + QStringLiteral(" AND DESALD.DTLAN <= ") +
+                      run.lastDayParam() + QStringLiteral(" AND ") + run.organCondition() +
                       QStringLiteral(" AND (DESDIS.CREDITO = 'ES' OR DESDIS.CREDITO = 'EX')") +
                       projectGroup(QStringLiteral("DESDIS")) + QStringLiteral(", DESDIS.CATEC");
-    writeFile(groupFile(
+    run.writeFile(groupFile(
         QStringLiteral("EP"), orc,
-        QStringLiteral("204. ELEMENTOS DE DESPESAS POR PROJETOS E ATIVIDADES"), epSql, mun,
-        [this](const Row& r, FileWriter& out) {
-            out.write(projectHead(*this, QStringLiteral("204"), r)
+        QStringLiteral("204. ELEMENTOS DE DESPESAS POR PROJETOS E ATIVIDADES"), epSql,
+        [&run](const Row& r, FileWriter& out) {
+            out.write(projectHead(run, QStringLiteral("204"), r)
                           .digits(r.text(QStringLiteral("CATEC")), 8)
                           .amount(r.amount(QStringLiteral("DOTAC"))));
         },
         folder));
 
-    writeFile(groupFile(
+    run.writeFile(groupFile(
         QStringLiteral("PG"), orc, QStringLiteral("205. PROGRAMAS DE GOVERNO"),
-        QStringLiteral("SELECT PROGRAMA, NOME FROM TABPROGRAMA"), {},
-        [this](const Row& r, FileWriter& out) {
-            out.write(registryHead(*this, QStringLiteral("205"))
+        QStringLiteral("SELECT PROGRAMA, NOME FROM TABPROGRAMA"),
+        [&run](const Row& r, FileWriter& out) {
+            out.write(registryHead(run, QStringLiteral("205"))
                           .code(r.text(QStringLiteral("PROGRAMA")), 4)
                           .text(r.text(QStringLiteral("NOME")), 120));
         },
         folder));
+}
+
+FileGroup openingBudgetGroup() {
+    return {[](const ExportInputs& in) { return in.inicial ? (in.prefeituraOuCamara() ? 8 : 1) : 0; },
+            [](RunContext& run) { ARQUIVOS_ORCAMENTO(run, kOpeningFolder); }};
+}
+
+FileGroup monthBudgetGroup() {
+    return {[](const ExportInputs& in) { return in.prefeituraOuCamara() ? 7 : 0; },
+            [](RunContext& run) { ARQUIVOS_ORCAMENTO(run, {}); }};
 }
 
 } // namespace kavra

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "export/ExportRun.h"
+#include "export/RunContext.h"
 
 namespace kavra {
 
 // The three fields that open the records of every group: record type,
 // municipality and budget reference (the year followed by "00").
-inline Record registryHead(const ExportRun& run, const QString& type) {
+inline Record registryHead(const RunContext& run, const QString& type) {
     return Record()
         .text(type, 3)
         .text(run.inputs().municipio, 3)
@@ -14,23 +14,22 @@ inline Record registryHead(const ExportRun& run, const QString& type) {
 }
 
 // The head followed by the organ and the entity as two-character codes.
-inline Record entityHead(const ExportRun& run, const QString& type, const Row& row,
+inline Record entityHead(const RunContext& run, const QString& type, const Row& row,
                          const QString& organColumn = QStringLiteral("CODIGO_ORG"),
                          const QString& entityColumn = QStringLiteral("EMPRESA")) {
     return registryHead(run, type).code(row.text(organColumn), 2).code(row.text(entityColumn), 2);
 }
 
-// A file of these groups (never a driver file: its rows do not count as exported).
+// A file of a statement and its row layout.
 inline FileSpec groupFile(const QString& code, const QString& extension, const QString& label,
-                          const QString& sql, const QVariantList& binds,
+                          const Sql& statement,
                           std::function<void(const Row&, FileWriter&)> writeRow,
                           const QString& folderName = {}) {
     FileSpec spec;
     spec.code = code;
     spec.extension = extension;
     spec.label = label;
-    spec.sql = sql;
-    spec.binds = binds;
+    spec.statement = statement;
     spec.writeRow = std::move(writeRow);
     spec.folderName = folderName;
     return spec;

@@ -1,11 +1,12 @@
-#include "export/ExportRun.h"
 #include "export/FileCatalogue.h"
+#include "export/RunContext.h"
+#include "export/files/FileGroups.h"
 
 namespace kavra {
 
 // The payroll files come from another system; they are only listed so the
 // user sees the whole delivery.
-void ExportRun::ARQUIVOS_FOLHA() {
+void ARQUIVOS_FOLHA(RunContext& run) {
     static const struct {
         const char* code;
         const char* label;
@@ -20,15 +21,19 @@ void ExportRun::ARQUIVOS_FOLHA() {
         {"FP", "958. FOLHAS DE PAGAMENTO"},
         {"AF", "959. AGENTES PÚBLICOS DA FOLHA"},
     };
-    ensureFolder({});
+    run.ensureFolder({});
     const QString extension = QStringLiteral(".CPF");
     for (const auto& e : entries) {
         const QString code = QLatin1String(e.code);
         const QString label = e.label ? QString::fromUtf8(e.label)
                                       : QStringLiteral("954. ") +
-                                            DescricaoArquivo(code + m_stamp + extension);
-        listFile(code, extension, label);
+                                            DescricaoArquivo(code + run.referenceStamp() + extension);
+        run.listFile(code, extension, label);
     }
+}
+
+FileGroup payrollListingGroup() {
+    return {[](const ExportInputs& in) { return in.pessoal ? 9 : 0; }, ARQUIVOS_FOLHA};
 }
 
 } // namespace kavra

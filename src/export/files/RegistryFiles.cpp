@@ -1,6 +1,6 @@
-#include "export/ExportRun.h"
 #include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
+#include "export/files/FileGroups.h"
 #include "export/files/GroupRecord.h"
 
 namespace kavra {
@@ -16,25 +16,25 @@ QString unitsFrom() {
            OrganFilter::joins(QStringLiteral("D.EMPRESA"));
 }
 
-QString unitsWhere() {
-    return QStringLiteral(" WHERE D.EXTRA = 'N' AND ") + OrganFilter::condition();
+Sql unitsWhere(const RunContext& run) {
+    return Sql(QStringLiteral(" WHERE D.EXTRA = 'N' AND ")) + run.organCondition();
 }
 
 const QString kUnitsOrder = QStringLiteral(" ORDER BY T.PODER, T.ORGAO, T.UNIDADE, T.NOME");
 
 // Every manager once for each distinct unit combination of its entity.
-QString managersSql(const QString& extraCondition) {
-    return QStringLiteral(
+Sql managersSql(const RunContext& run, const QString& extraCondition) {
+    return Sql(QStringLiteral(
                "SELECT DISTINCT T.CODAUDESP AS \"UNGESTORA\", E.CODIGO_ORG AS \"ORGAO\","
                " E.EMPRESA AS \"UNORCAME\", G.CPF, G.INGRESSO, G.VINCULO, G.NOMEACAO,"
                " G.DT_INICIO, G.DT_FIM, G.NOME, G.CARGO, G.TIPO,"
                " EXTRACT(YEAR FROM G.DT_INICIO) AS ANO, EXTRACT(MONTH FROM G.DT_INICIO) AS MES") +
-           unitsFrom() + QStringLiteral(" INNER JOIN KAVRA_GEST G ON G.EMPRESA = E.EMPRESA") +
-           unitsWhere() + extraCondition + kUnitsOrder;
+               unitsFrom() + QStringLiteral(" INNER JOIN KAVRA_GEST G ON G.EMPRESA = E.EMPRESA")) +
+           unitsWhere(run) + extraCondition + kUnitsOrder;
 }
 
 // Head, managing unit, organ and entity: the opening of GE, UG and OD.
-Record unitHead(const ExportRun& run, const QString& type, const Row& r) {
+Record unitHead(const RunContext& run, const QString& type, const Row& r) {
     return registryHead(run, type)
         .plain(r.plain(QStringLiteral("UNGESTORA")))
         .code(r.text(QStringLiteral("ORGAO")), 2)
@@ -82,66 +82,68 @@ QString linkedBy(const QString& link, const QString& alias) {
 // account, whatever the number of its fichas, and grouped by account, so two
 // accounts sharing code, title and balance stay two lines. An account linked
 // by both tables belongs to the DESDIS blocks.
-QString extraBudgetBlock(const QString& balance, const QString& link, const QString& condition) {
+Sql extraBudgetBlock(const RunContext& run, const QString& balance, const QString& link,
+                     const Sql& condition) {
     QString linked = linkedBy(link, QStringLiteral("L"));
     if (link == QLatin1String("RECDIS"))
         linked += QStringLiteral(" AND NOT ") + linkedBy(QStringLiteral("DESDIS"), QStringLiteral("S"));
-    return QStringLiteral("SELECT (SELECT MIN(L.BALCO_TCE) FROM %1 L WHERE L.BALCO = C.BALCO"
-                          " AND L.EMPRESA = C.EMPRESA) AS BALCO_TCE, C.TITCO, %2 AS SALDO,"
-                          " C.EMPRESA, C.BALCO FROM CONDIA C")
-               .arg(link, balance) +
-           OrganFilter::joins(QStringLiteral("C.EMPRESA"), QStringLiteral("T")) +
-           QStringLiteral(" WHERE ") + condition + QStringLiteral(" AND ") + linked +
-           QStringLiteral(" AND ") + OrganFilter::condition() +
-           QStringLiteral(" GROUP BY C.EMPRESA, C.BALCO, C.TITCO");
+    return Sql(QStringLiteral("SELECT (SELECT MIN(L.BALCO_TCE) FROM %1 L WHERE L.BALCO = C.BALCO"
+                              " AND L.EMPRESA = C.EMPRESA) AS BALCO_TCE, C.TITCO, %2 AS SALDO,"
+                              " C.EMPRESA, C.BALCO FROM CONDIA C")
+                   .arg(link, balance) +
+               OrganFilter::joins(QStringLiteral("C.EMPRESA"), QStringLiteral("T")) +
+               QStringLiteral(" WHERE ")) +
+           condition + QStringLiteral(" AND ") + linked + QStringLiteral(" AND ") +
+           run.organCondition() + QStringLiteral(" GROUP BY C.EMPRESA, C.BALCO, C.TITCO");
 }
 
 // Accounts moved in the month whose first entry is not before `start`, balance 0.
-QString newAccountsSql(const QString& link, const QString& start, const ExportRun& run) {
+Sql newAccountsSql(const RunContext& run, const QString& link, const QDate& start) {
+    const QString sameAccount = QStringLiteral("X.BALCO = C.BALCO AND X.EMPRESA = C.EMPRESA");
     return extraBudgetBlock(
-        QStringLiteral("CAST(0 AS DOUBLE PRECISION)"), link,
-        QStringLiteral(
-            "C.DATAE BETWEEN %1 AND %2"
-            " AND EXISTS (SELECT 1 FROM CONDIA X WHERE %3 AND X.DATAE >= %4 AND X.DATAE <= %2)"
-            " AND NOT EXISTS (SELECT 1 FROM CONDIA X WHERE %3 AND X.DATAE < %4)")
-            .arg(run.sDtIni(), run.sDtFim(),
-                 QStringLiteral("X.BALCO = C.BALCO AND X.EMPRESA = C.EMPRESA"), start));
+        run, QStringLiteral("CAST(0 AS DOUBLE PRECISION)"), link,
+        Sql(QStringLiteral("C.DATAE BETWEEN ")) + run.firstDayParam() + QStringLiteral(" AND ") +
+            run.lastDayParam() + QStringLiteral(" AND EXISTS (SELECT 1 FROM CONDIA X WHERE ") +
+            sameAccount + QStringLiteral(" AND X.DATAE >= ") + Sql::param(start) +
+            QStringLiteral(" AND X.DATAE <= ") + run.lastDayParam() +
+            QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM CONDIA X WHERE ") + sameAccount +
+            QStringLiteral(" AND X.DATAE < ") + Sql::param(start) + QStringLiteral(")"));
 }
 
 // Opening balances (entries IE 1, 2 and 3).
-QString openingBalancesSql(const QString& link) {
-    return extraBudgetBlock(QStringLiteral("CAST(SUM((C.CREDI-C.DEBIT)) AS DOUBLE PRECISION)"),
+Sql openingBalancesSql(const RunContext& run, const QString& link) {
+    return extraBudgetBlock(run,
+                            QStringLiteral("CAST(SUM((C.CREDI-C.DEBIT)) AS DOUBLE PRECISION)"),
                             link, QStringLiteral("C.IE IN (1,2,3)"));
 }
 
 // January lists the accounts opened in the month; later months the opening
 // balances and the accounts opened after 2 January, by court code (then by
 // account, so equal codes come in a fixed order).
-QString extraBudgetSql(const ExportRun& run) {
+Sql extraBudgetSql(const RunContext& run) {
     const QString order = QStringLiteral(" ORDER BY 1, 4, 5");
+    const QString desdis = QStringLiteral("DESDIS"), recdis = QStringLiteral("RECDIS");
     if (run.inputs().month == 1)
-        return newAccountsSql(QStringLiteral("DESDIS"), run.sDtIni(), run) + order;
-    const QString secondDay = QStringLiteral("'02.01.%1'").arg(run.mexer().toInt());
+        return newAccountsSql(run, desdis, run.firstDay()) + order;
+    const QDate secondDay(run.firstDay().year(), 1, 2);
     const QString unionAll = QStringLiteral(" UNION ALL ");
-    return openingBalancesSql(QStringLiteral("DESDIS")) + unionAll +
-           newAccountsSql(QStringLiteral("DESDIS"), secondDay, run) + unionAll +
-           openingBalancesSql(QStringLiteral("RECDIS")) + unionAll +
-           newAccountsSql(QStringLiteral("RECDIS"), secondDay, run) + order;
+    return openingBalancesSql(run, desdis) + unionAll + newAccountsSql(run, desdis, secondDay) +
+           unionAll + openingBalancesSql(run, recdis) + unionAll +
+           newAccountsSql(run, recdis, secondDay) + order;
 }
 
 } // namespace
 
 // GE, CB, XC, UG, OD: the municipality's managers, bank accounts, extra-budget
 // accounts, managing units and expense orderers.
-void ExportRun::ARQUIVOS_BASICOS() {
-    ensureFolder({});
-    const bool full = m_in.prefeituraOuCamara();
-    const QVariantList mun{municipio()};
+void ARQUIVOS_BASICOS(RunContext& run) {
+    run.ensureFolder({});
+    const bool full = run.inputs().prefeituraOuCamara();
 
     if (full)
-        writeFile(groupFile(QStringLiteral("GE"), kBas, QStringLiteral("101. GESTORES"),
-                            managersSql({}), mun, [this](const Row& r, FileWriter& out) {
-                                Record rec = unitHead(*this, QStringLiteral("101"), r);
+        run.writeFile(groupFile(QStringLiteral("GE"), kBas, QStringLiteral("101. GESTORES"),
+                                managersSql(run, {}), [&run](const Row& r, FileWriter& out) {
+                                    Record rec = unitHead(run, QStringLiteral("101"), r);
                                 managerFields(rec, r);
                                 rec.plain(r.text(QStringLiteral("TIPO")) == QLatin1String("1")
                                               ? QStringLiteral("1")
@@ -149,24 +151,24 @@ void ExportRun::ARQUIVOS_BASICOS() {
                                 out.write(rec);
                             }));
 
-    writeFile(groupFile(
+    run.writeFile(groupFile(
         QStringLiteral("CB"), kBas, QStringLiteral("106. CONTAS BANCÁRIAS DO MUNICÍPIO"),
-        QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, C.BANCO, C.AGENCIA, C.CONTAC, C.DTLAN,"
-                       " C.SALDOINICIAL, C.TIPO, C.BALCO, C.RECUR AS \"DESCRICAO\" FROM DESCON C") +
+        Sql(QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, C.BANCO, C.AGENCIA, C.CONTAC, C.DTLAN,"
+                           " C.SALDOINICIAL, C.TIPO, C.BALCO, C.RECUR AS \"DESCRICAO\" FROM DESCON C") +
             OrganFilter::joins(QStringLiteral("C.EMPRESA")) +
             QStringLiteral(" LEFT JOIN VINGRUPO G ON G.VINGRUPO = C.VINGRUPO"
                            " LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO"
-                           " AND V.VINCODIGO = C.VINCODIGO WHERE ") +
-            OrganFilter::condition() + QStringLiteral(" AND C.BANCO <> '000'"),
-        mun, [this](const Row& r, FileWriter& out) {
+                           " AND V.VINCODIGO = C.VINCODIGO WHERE ")) +
+            run.organCondition() + QStringLiteral(" AND C.BANCO <> '000'"),
+        [&run](const Row& r, FileWriter& out) {
             // Investment accounts (3121...) are kind 2 and carry no type.
             const bool investment =
                 r.text(QStringLiteral("BALCO")).left(4) == QLatin1String("3121");
-            out.write(entityHead(*this, QStringLiteral("106"), r)
+            out.write(entityHead(run, QStringLiteral("106"), r)
                           .code(r.text(QStringLiteral("BANCO")), 4)
                           .code(SoNumeros(r.text(QStringLiteral("AGENCIA"))), 6)
                           .code(SoNumeros(r.text(QStringLiteral("CONTAC"))), 10)
-                          .plain(m_stamp)
+                          .plain(run.referenceStamp())
                           .date(r.date(QStringLiteral("DTLAN")))
                           .amount(r.amount(QStringLiteral("SALDOINICIAL")))
                           .plain(investment ? QStringLiteral("2") : QStringLiteral("1"))
@@ -179,29 +181,29 @@ void ExportRun::ARQUIVOS_BASICOS() {
     if (!full)
         return;
 
-    const QVariantList xcBinds = m_in.month == 1 ? mun : mun + mun + mun + mun;
-    writeFile(
+    run.writeFile(
         groupFile(QStringLiteral("XC"), kBas, QStringLiteral("107. CONTAS EXTRA-ORÇAMENTÁRIAS"),
-                  extraBudgetSql(*this), xcBinds, [this](const Row& r, FileWriter& out) {
-                      out.write(registryHead(*this, QStringLiteral("107"))
+                  extraBudgetSql(run), [&run](const Row& r, FileWriter& out) {
+                      out.write(registryHead(run, QStringLiteral("107"))
                                     .plain(ZerosEsquerda(
                                         9, SoNumeros(r.text(QStringLiteral("BALCO_TCE")))))
-                                    .plain(m_stamp)
+                                    .plain(run.referenceStamp())
                                     .text(r.text(QStringLiteral("TITCO")), 80)
                                     .amount(r.amount(QStringLiteral("SALDO"))));
                   }));
 
-    writeFile(groupFile(
+    run.writeFile(groupFile(
         QStringLiteral("UG"), kBas, QStringLiteral("108. UNIDADES GESTORAS"),
-        QStringLiteral("SELECT DISTINCT T.CODAUDESP AS \"UNGESTORA\", E.CODIGO_ORG AS \"ORGAO\","
-                       " E.EMPRESA AS \"UNORCAME\", T.NOME, T.LEI_NUMERO,"
-                       " EXTRACT(YEAR FROM T.DT_LEI) AS \"DT_LEI\"") +
-            unitsFrom() + unitsWhere() + kUnitsOrder,
-        mun, [this](const Row& r, FileWriter& out) {
-            const QString firstDay = m_mexer + QStringLiteral("0101");
-            out.write(unitHead(*this, QStringLiteral("108"), r)
+        Sql(QStringLiteral("SELECT DISTINCT T.CODAUDESP AS \"UNGESTORA\", E.CODIGO_ORG AS \"ORGAO\","
+                           " E.EMPRESA AS \"UNORCAME\", T.NOME, T.LEI_NUMERO,"
+                           " EXTRACT(YEAR FROM T.DT_LEI) AS \"DT_LEI\"") +
+            unitsFrom()) +
+            unitsWhere(run) + kUnitsOrder,
+        [&run](const Row& r, FileWriter& out) {
+            const QString firstDay = run.mexer() + QStringLiteral("0101");
+            out.write(unitHead(run, QStringLiteral("108"), r)
                           .plain(firstDay)
-                          .plain(m_mexer + QStringLiteral("01"))
+                          .plain(run.mexer() + QStringLiteral("01"))
                           .text(r.text(QStringLiteral("NOME")), 80)
                           .plain(firstDay)
                           .text(r.text(QStringLiteral("LEI_NUMERO")) + QLatin1Char('/') +
@@ -209,14 +211,19 @@ void ExportRun::ARQUIVOS_BASICOS() {
                                 10));
         }));
 
-    writeFile(groupFile(QStringLiteral("OD"), kBas, QStringLiteral("109. ORDENADORES DE DESPESA"),
-                        managersSql(QStringLiteral(" AND G.TIPO = '1'")), mun,
-                        [this](const Row& r, FileWriter& out) {
-                            Record rec = unitHead(*this, QStringLiteral("109"), r);
+    run.writeFile(groupFile(QStringLiteral("OD"), kBas, QStringLiteral("109. ORDENADORES DE DESPESA"),
+                            managersSql(run, QStringLiteral(" AND G.TIPO = '1'")),
+                            [&run](const Row& r, FileWriter& out) {
+                                Record rec = unitHead(run, QStringLiteral("109"), r);
                             rec.date(r.date(QStringLiteral("DT_INICIO")));
                             managerFields(rec, r);
                             out.write(rec);
                         }));
+}
+
+FileGroup registryGroup() {
+    return {[](const ExportInputs& in) { return in.prefeituraOuCamara() ? 5 : 1; },
+            ARQUIVOS_BASICOS};
 }
 
 } // namespace kavra

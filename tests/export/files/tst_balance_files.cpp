@@ -1,9 +1,13 @@
 #include "GeneratorFixture.h"
+#include "TestFiles.h"
+
+#include "export/files/FileGroups.h"
 
 #include <QTest>
 
 using namespace kavra;
 using kavra::test::GeneratorFixture;
+using kavra::test::crlfLines;
 
 namespace {
 // Organ 01 belongs to the municipality 35 with entities 1, 9 and 10; organ 02
@@ -16,13 +20,6 @@ const char* const kEntities[] = {
     "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODIGO_ORG) VALUES (10, 'INSTITUTO', '01')",
     "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODIGO_ORG) VALUES (20, 'OUTRO', '02')",
 };
-
-QByteArray lines(const QStringList& records) {
-    QByteArray out;
-    for (const QString& r : records)
-        out += r.toLatin1() + "\r\n";
-    return out;
-}
 } // namespace
 
 // The four balance files of a month, byte for byte, on small fixtures.
@@ -38,7 +35,6 @@ private slots:
     void monthWithoutDataLeavesNoFiles();
 
 private:
-    bool load(const QStringList& statements);
     void runMarch();
     std::unique_ptr<GeneratorFixture> f;
 };
@@ -54,20 +50,13 @@ void TestBalanceFiles::cleanup() {
     f.reset();
 }
 
-bool TestBalanceFiles::load(const QStringList& statements) {
-    for (const QString& sql : statements)
-        if (!f->exec(sql))
-            return false;
-    return true;
-}
-
 void TestBalanceFiles::runMarch() {
     ExportRun& run = f->prepare(f->inputs(3));
-    run.BALANCETES();
+    BALANCETES(run);
 }
 
 void TestBalanceFiles::revenueBalanceSplitsPositiveAndNegativeFichas() {
-    QVERIFY(load({
+    QVERIFY(f->load({
         "INSERT INTO RECTAB (CODRE) VALUES ('1.1.1.2.02.00')",
         "INSERT INTO RECTAB (CODRE) VALUES ('1.1.1.3.05.00')",
         "INSERT INTO RECTAB (CODRE) VALUES ('1.7.2.1010203')",
@@ -101,17 +90,17 @@ void TestBalanceFiles::revenueBalanceSplitsPositiveAndNegativeFichas() {
     }));
     runMarch();
     QCOMPARE(f->file("03/BR201103.BAL"),
-             lines({
+             crlfLines({
                  R"("301","035",201100,"01","01","1112020000",201101,"C",0.00,0.00,0.00,150.00,400.00)",
                  R"("301","035",201100,"01","09","172101020300",201101,"C",0.00,0.00,0.00,100.00,-400.00)",
                  R"("301","035",201100,"01","10","172101020345",201101,"C",0.00,0.00,0.00,7.00,7.00)",
                  R"("301","035",201100,"01","01","1112020000",201101,"C",1000.00,0.00,0.00,0.00,0.00)",
              }));
-    QCOMPARE(f->recorder.finished.first().status, 1);
+    QCOMPARE(f->recorder.finished.first().status, FileStatus::ComSucesso);
 }
 
 void TestBalanceFiles::expenseBalanceRecordFromTheBuilderTable() {
-    QVERIFY(load({
+    QVERIFY(f->load({
         "INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.3.90.30.00', 'MATERIAL')",
         "INSERT INTO TABPROJATIV (PROJATIV) VALUES ('2001')",
         "INSERT INTO DESFOR (CODIF) VALUES (1)",
@@ -127,7 +116,7 @@ void TestBalanceFiles::expenseBalanceRecordFromTheBuilderTable() {
     }));
     runMarch();
     QCOMPARE(f->file("03/BD201103.BAL"),
-             lines({
+             crlfLines({
                  R"("302","035",201100,"01","09","04","122","0002","2","001","0007","33903000",201103,"C",)"
                  R"(100.00,0.00,0.00,0.00,0.00,0.00,40.00,0.00,0.00,60.00,100.00,100.00,0.00,0.00,)"
                  R"(-200.00,0.00,0.00,0.00,0.00,300.00,300.00,0.00,0.00)",
@@ -135,11 +124,11 @@ void TestBalanceFiles::expenseBalanceRecordFromTheBuilderTable() {
                  R"(1500.50,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,1500.50,0.00,0.00,0.00,0.00,)"
                  R"(0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00)",
              }));
-    QCOMPARE(f->recorder.finished.at(1).status, 1);
+    QCOMPARE(f->recorder.finished.at(1).status, FileStatus::ComSucesso);
 }
 
 void TestBalanceFiles::extraBudgetRevenueBalance() {
-    QVERIFY(load({
+    QVERIFY(f->load({
         "INSERT INTO RECTAB (CODRE) VALUES ('9.1.1.1.01.00')",
         "INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, BALCO_TCE, EXP_TCE)"
         " VALUES (301, '9.1.1.1.01.00', 1, 'S', '1.1.2.1.01', 'S')",
@@ -166,7 +155,7 @@ void TestBalanceFiles::extraBudgetRevenueBalance() {
     }));
     runMarch();
     QCOMPARE(f->file("03/RX201103.BAL"),
-             lines({
+             crlfLines({
                  R"("303","035",201100,"01","01",112101,201101,"C",0.00,0.00,85.00,110.00)",
                  R"("303","035",201100,"01","09",,201101,"C",0.00,0.00,0.00,25.00)",
                  R"("303","035",201100,"01","10",222,201101,"C",0.00,0.00,-150.00,-150.00)",
@@ -174,7 +163,7 @@ void TestBalanceFiles::extraBudgetRevenueBalance() {
 }
 
 void TestBalanceFiles::extraBudgetExpenseBalance() {
-    QVERIFY(load({
+    QVERIFY(f->load({
         "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO_TCE) VALUES (401, 1, 'S', '2.1.8.8.01')",
         "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO_TCE) VALUES (402, 9, 'S', '')",
         "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO_TCE) VALUES (403, 20, 'S', '2.1.8.8.01')",
@@ -193,7 +182,7 @@ void TestBalanceFiles::extraBudgetExpenseBalance() {
     }));
     runMarch();
     QCOMPARE(f->file("03/DX201103.BAL"),
-             lines({
+             crlfLines({
                  R"("304","035",201100,"01","01",218801,201101,"C",0.00,0.00,120.10,220.10)",
                  R"("304","035",201100,"01","09",,201101,"C",0.00,0.00,-70.00,-20.00)",
              }));
@@ -204,7 +193,7 @@ void TestBalanceFiles::monthWithoutDataLeavesNoFiles() {
     QStringList names;
     for (const StatusLine& line : f->recorder.finished) {
         names << line.name;
-        QCOMPARE(line.status, 3);
+        QCOMPARE(line.status, FileStatus::NenhumaInformacao);
     }
     QCOMPARE(names, QStringList({"BR201103.BAL", "BD201103.BAL", "RX201103.BAL", "DX201103.BAL"}));
     for (const QString& name : names)

@@ -1,24 +1,22 @@
 #include "GeneratorFixture.h"
+#include "TestFiles.h"
+
+#include "export/files/FileGroups.h"
 
 #include <QDir>
 #include <QTest>
-#include <algorithm>
 
 using namespace kavra;
+using test::crlfLines;
 using test::GeneratorFixture;
+using test::sortedLines;
 
 namespace {
-
-bool execAll(GeneratorFixture& f, const QStringList& statements) {
-    return std::all_of(statements.cbegin(), statements.cend(),
-                       [&](const QString& sql) { return f.exec(sql); });
-}
 
 // Organ 01 of the run's municipality with entities 1 and 2; organ 09 of
 // another municipality with entity 9, whose rows must never show.
 bool municipality(GeneratorFixture& f) {
-    return execAll(
-        f,
+    return f.load(
         {"INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, CODIGO_MUN_ORG, TIPO_ORG, NOME_ORG, CNPJ_ORG, "
          "ENDERECO_ORG, CEP_ORG, FONE_ORG, FAX_ORG, EMAIL_ORG) VALUES ('01', 35, '0', "
          "'Prefeitura Municipal de Vila Nova do Araçá', '12.345.678/0001-90', "
@@ -46,8 +44,8 @@ bool approvedBudget(GeneratorFixture& f) {
     const QString desorc = QStringLiteral(
         "INSERT INTO DESORC (EMPRESA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, ACAO, CATEC, ESFERA, "
         "DOTAC) VALUES (%1)");
-    return execAll(
-        f, {"INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.3.90.30.00', 'Material de Consumo')",
+    return f.load(
+        {"INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.3.90.30.00', 'Material de Consumo')",
             "INSERT INTO TABCATEC (CATEC, NOME) VALUES ('4.4.90.51.00', 'Obras e Instalações')",
             "INSERT INTO TABPROJATIV (PROJATIV, NOME) VALUES ('2001', 'Manutenção das Atividades "
             "Legislativas')",
@@ -81,7 +79,7 @@ bool monthCredits(GeneratorFixture& f) {
         "INSERT INTO DESDIS (FICHA, EMPRESA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, ACAO, CATEC, "
         "CREDITO) VALUES (%1)");
     const QString desald = QStringLiteral("INSERT INTO DESALD (FICHA, DTLAN, VALOR) VALUES (%1)");
-    return execAll(f, {desdis.arg("10, 1, '4', '126', '8', '1005', '7', '4.4.90.52.00', 'ES'"),
+    return f.load({desdis.arg("10, 1, '4', '126', '8', '1005', '7', '4.4.90.52.00', 'ES'"),
                        desdis.arg("12, 1, '6', '182', '7', '2007', '8', '3.3.90.30.00', 'EX'"),
                        desdis.arg("13, 1, '6', '182', '7', '2007', '8', '3.3.90.30.00', 'OR'"),
                        desdis.arg("14, 9, '6', '182', '7', '2007', '8', '3.3.90.30.00', 'ES'"),
@@ -90,21 +88,11 @@ bool monthCredits(GeneratorFixture& f) {
                        desald.arg("13, '10.03.2011', 100"), desald.arg("14, '10.03.2011', 7")});
 }
 
-QList<QByteArray> sortedLines(const QByteArray& bytes) {
-    QList<QByteArray> lines = bytes.split('\n');
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
-QByteArray joinLines(const QStringList& lines) {
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
-}
-
-int statusOf(const GeneratorFixture& f, const QString& name) {
+FileStatus statusOf(const GeneratorFixture& f, const QString& name) {
     for (const auto& line : f.recorder.finished)
         if (line.name == name)
             return line.status;
-    return -1;
+    return FileStatus::SendoPreenchido; // never finished
 }
 
 } // namespace
@@ -127,7 +115,7 @@ void TestBudgetFiles::organsAndUnits() {
     GeneratorFixture f;
     QVERIFY(f.ready());
     QVERIFY(municipality(f));
-    f.prepare(f.inputs()).ARQUIVOS_ORCAMENTO("03");
+    ARQUIVOS_ORCAMENTO(f.prepare(f.inputs()), "03");
     // The CNPJ keeps its slash as a space and is cut to 14; the e-mail loses its dots.
     QCOMPARE(
         f.file("03/OR201103.BAS"),
@@ -138,8 +126,8 @@ void TestBudgetFiles::organsAndUnits() {
         sortedLines(f.file("03/UO201103.BAS")),
         sortedLines("\"104\",\"035\",201100,\"01\",\"01\",\"00\",\"PREFEITURA\",\"D\"\r\n"
                     "\"104\",\"035\",201100,\"01\",\"02\",\"00\",\"FUNDO DE SAUDE\",\"D\"\r\n"));
-    QCOMPARE(statusOf(f, "OR201103.BAS"), 1);
-    QCOMPARE(statusOf(f, "UO201103.BAS"), 1);
+    QCOMPARE(statusOf(f, "OR201103.BAS"), FileStatus::ComSucesso);
+    QCOMPARE(statusOf(f, "UO201103.BAS"), FileStatus::ComSucesso);
 }
 
 void TestBudgetFiles::budgetData_data() {
@@ -192,10 +180,11 @@ void TestBudgetFiles::budgetData() {
     if (!paramorc.isEmpty())
         QVERIFY(f.exec(paramorc));
     ExportRun& run = f.prepare(f.inputs());
-    run.ARQUIVOS_ORCAMENTO("00");
+    ARQUIVOS_ORCAMENTO(run, "00");
 
     QCOMPARE(f.file("00/DO201103.ORC"), expected);
-    QCOMPARE(statusOf(f, "DO201103.ORC"), erro.isEmpty() ? 1 : 0);
+    QCOMPARE(statusOf(f, "DO201103.ORC"),
+             erro.isEmpty() ? FileStatus::ComSucesso : FileStatus::DadosIncorretos);
     const auto& entries = run.errorLog().entries();
     QCOMPARE(entries.size(), erro.isEmpty() ? 0 : 1);
     if (!erro.isEmpty()) {
@@ -213,7 +202,7 @@ void TestBudgetFiles::approvedBudgetByCategoryAndProject() {
     QVERIFY(f.ready());
     QVERIFY(municipality(f));
     QVERIFY(approvedBudget(f));
-    f.prepare(f.inputs()).ARQUIVOS_ORCAMENTO("00");
+    ARQUIVOS_ORCAMENTO(f.prepare(f.inputs()), "00");
 
     QCOMPARE(
         f.file("00/RE201103.ORC"),
@@ -231,7 +220,7 @@ void TestBudgetFiles::approvedBudgetByCategoryAndProject() {
     const QString longName = kLongProject.toUpper().replace("Ç", "C").replace("Ã", "A");
     const QString longIndicator = kLongIndicator.toUpper().left(255);
     QCOMPARE(sortedLines(f.file("00/PA201103.ORC")),
-             sortedLines(joinLines({"\"203\",\"035\",201100,\"01\",\"01\",\"04\",\"122\",\"0002\","
+             sortedLines(crlfLines({"\"203\",\"035\",201100,\"01\",\"01\",\"04\",\"122\",\"0002\","
                                     "\"2\",\"001\",\"0003\",\"F\","
                                     "\"MANUTENCAO DAS ATIVIDADES LEGISLATIVAS\",\"MANUTENCAO DAS "
                                     "ATIVIDADES LEGISLATIVAS\","
@@ -253,7 +242,7 @@ void TestBudgetFiles::approvedBudgetByCategoryAndProject() {
                          "\"204\",\"035\",201100,\"01\",\"01\",\"15\",\"451\",\"0006\",\"1\","
                          "\"002\",\"0006\",\"44905100\",800.00\r\n"));
     QCOMPARE(sortedLines(f.file("00/PG201103.ORC")),
-             sortedLines(joinLines({"\"205\",\"035\",201100,\"0002\",\"GESTAO ADMINISTRATIVA\"",
+             sortedLines(crlfLines({"\"205\",\"035\",201100,\"0002\",\"GESTAO ADMINISTRATIVA\"",
                                     "\"205\",\"035\",201100,\"0006\",\"" +
                                         kLongProgramme.toUpper().left(120) + "\""})));
 }
@@ -264,7 +253,7 @@ void TestBudgetFiles::monthElementsAreTheCreditsOfTheMonth() {
     QVERIFY(municipality(f));
     QVERIFY(approvedBudget(f));
     QVERIFY(monthCredits(f));
-    f.prepare(f.inputs()).ARQUIVOS_ORCAMENTO("03");
+    ARQUIVOS_ORCAMENTO(f.prepare(f.inputs()), "03");
     QCOMPARE(sortedLines(f.file("03/EP201103.ORC")),
              sortedLines("\"204\",\"035\",201100,\"01\",\"01\",\"04\",\"126\",\"0008\",\"1\","
                          "\"005\",\"0007\",\"44905200\",10000.00\r\n"
@@ -297,12 +286,12 @@ void TestBudgetFiles::filesByFolderAndKindOfEntity() {
     QVERIFY(monthCredits(f));
     ExportInputs in = f.inputs();
     in.tipoEntidade = tipoEntidade;
-    f.prepare(in).ARQUIVOS_ORCAMENTO(pasta);
+    ARQUIVOS_ORCAMENTO(f.prepare(in), pasta);
 
     // Skipped files get no status line; the written ones all have rows.
     QCOMPARE(f.recorder.finishedNames(), files);
     for (const auto& line : f.recorder.finished) {
-        QCOMPARE(line.status, 1);
+        QCOMPARE(line.status, FileStatus::ComSucesso);
         QVERIFY2(line.path.contains("/" + pasta + "/"), qPrintable(line.path));
     }
     QStringList sorted = files;

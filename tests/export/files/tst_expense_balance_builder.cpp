@@ -2,7 +2,7 @@
 
 #include "data/Connection.h"
 #include "export/ExportError.h"
-#include "export/files/ExpenseBalanceBuilder.h"
+#include "export/files/TBalanceteDespesa.h"
 
 #include <QTest>
 
@@ -69,7 +69,6 @@ private slots:
     void waitWindowClosesAlsoWhenAStatementFails();
 
 private:
-    bool load(const QStringList& statements);
     ExpenseBalanceTable build(int month, ExpenseBalanceTable table = {});
     std::unique_ptr<GeneratorFixture> f;
     WaitRecorder observer;
@@ -87,22 +86,15 @@ void TestExpenseBalanceBuilder::cleanup() {
     f.reset();
 }
 
-bool TestExpenseBalanceBuilder::load(const QStringList& statements) {
-    for (const QString& sql : statements)
-        if (!f->exec(sql))
-            return false;
-    return true;
-}
-
 ExpenseBalanceTable TestExpenseBalanceBuilder::build(int month, ExpenseBalanceTable table) {
-    const ExpenseBalanceInputs in{ExportRun::firstDay(month, 2011), ExportRun::lastDay(month, 2011),
-                                  35};
+    const QDate first(2011, month, 1);
+    const ExpenseBalanceInputs in{first, first.addMonths(1).addDays(-1), 35};
     TBalanceteDespesa::GeraQuadro(Connection::database(), in, table, observer);
     return table;
 }
 
 void TestExpenseBalanceBuilder::classesMovementsBySignKindAndDate() {
-    QVERIFY(load({
+    QVERIFY(f->load({
         // Fichas 1 and 2 share a classification; 3 has an appropriation only.
         ficha(1, 1, "3.3.90.30.00", 10000),
         ficha(2, 1, "3.3.90.30.00", 500),
@@ -166,7 +158,7 @@ void TestExpenseBalanceBuilder::classesMovementsBySignKindAndDate() {
 }
 
 void TestExpenseBalanceBuilder::keepsOnlyBudgetFichasOfTheMunicipalityWithKnownCodes() {
-    QVERIFY(load({
+    QVERIFY(f->load({
         ficha(1, 1, "3.3.90.30.00", 100),
         ficha(2, 1, "3.3.90.99.99", 200),                           // economic code unknown
         ficha(3, 1, "3.3.90.39.00", 300, "'04'", "N", "2999"),      // project unknown
@@ -185,7 +177,7 @@ void TestExpenseBalanceBuilder::keepsOnlyBudgetFichasOfTheMunicipalityWithKnownC
 }
 
 void TestExpenseBalanceBuilder::ordersByOrganThenEntityAsNumber() {
-    QVERIFY(load({
+    QVERIFY(f->load({
         ficha(1, 2, "3.3.90.30.00", 1),
         ficha(2, 10, "3.3.90.30.00", 2),
         ficha(3, 9, "3.3.90.30.00", 3),
@@ -200,7 +192,7 @@ void TestExpenseBalanceBuilder::ordersByOrganThenEntityAsNumber() {
 }
 
 void TestExpenseBalanceBuilder::secondRunReusesTheTable() {
-    QVERIFY(load({
+    QVERIFY(f->load({
         ficha(1, 1, "3.3.90.30.00", 100),
         ficha(2, 9, "3.3.90.30.00", 200),
         "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM, DATAE) VALUES (1, 1, 1, 40, '10.02.2011')",
@@ -223,7 +215,7 @@ void TestExpenseBalanceBuilder::secondRunReusesTheTable() {
 // Fichas whose function is missing form their own classification and keep
 // their movements; an empty function is another classification.
 void TestExpenseBalanceBuilder::nullClassificationGetsOnlyItsOwnMovements() {
-    QVERIFY(load({
+    QVERIFY(f->load({
         ficha(1, 1, "3.3.90.30.00", 100, "NULL"),
         ficha(2, 1, "3.3.90.30.00", 200, "''"),
         "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM, DATAE) VALUES (1, 1, 1, 11, '10.03.2011')",
@@ -239,7 +231,7 @@ void TestExpenseBalanceBuilder::nullClassificationGetsOnlyItsOwnMovements() {
 }
 
 void TestExpenseBalanceBuilder::waitWindowClosesAlsoWhenAStatementFails() {
-    QVERIFY(load({ficha(1, 1, "3.3.90.30.00", 100)}));
+    QVERIFY(f->load({ficha(1, 1, "3.3.90.30.00", 100)}));
     build(3);
     QCOMPARE(observer.calls,
              QStringList({"shown Aguarde...", "1/5", "2/5", "3/5", "4/5", "5/5", "closed"}));

@@ -1,11 +1,15 @@
 #include "GeneratorFixture.h"
+#include "TestFiles.h"
+
+#include "export/files/FileGroups.h"
 
 #include <QDir>
 #include <QTest>
-#include <algorithm>
+#include <utility>
 
 using namespace kavra;
 using test::GeneratorFixture;
+using test::sortedLines;
 
 namespace {
 
@@ -25,7 +29,7 @@ bool municipality(GeneratorFixture& f) {
 // Units 1/001/01 and 1/001/02 differ only in their keys; 1/001/03 has another
 // managing-unit code and no law; 1/099/01 holds an extra-budget ficha only.
 bool unitsAndManagers(GeneratorFixture& f) {
-    const char* statements[] = {
+    return f.load({
         "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, NOME, CODAUDESP, LEI_NUMERO, DT_LEI) "
         "VALUES ('1', '001', '01', 'GABINETE', 7, 1050, '10.03.1993')",
         "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, NOME, CODAUDESP, LEI_NUMERO, DT_LEI) "
@@ -58,17 +62,7 @@ bool unitsAndManagers(GeneratorFixture& f) {
         "TIPO) VALUES (2, 2, '1234567', 'C', 'J', 'PORT 10/09', 'MARIA D''ÁVILA', '32', '2')",
         "INSERT INTO KAVRA_GEST (CODIGO, EMPRESA, CPF, NOME, DT_INICIO, TIPO) "
         "VALUES (3, 9, '99999999999', 'OUTRO', '01.01.2011', '1')",
-    };
-    for (const char* sql : statements)
-        if (!f.exec(QString::fromUtf8(sql)))
-            return false;
-    return true;
-}
-
-QList<QByteArray> sortedLines(const QByteArray& bytes) {
-    QList<QByteArray> lines = bytes.split('\n');
-    std::sort(lines.begin(), lines.end());
-    return lines;
+    });
 }
 
 } // namespace
@@ -90,7 +84,7 @@ void TestRegistryFiles::managersAndUnitsOncePerDistinctUnit() {
     QVERIFY(f.ready());
     QVERIFY(municipality(f));
     QVERIFY(unitsAndManagers(f));
-    f.prepare(f.inputs()).ARQUIVOS_BASICOS();
+    ARQUIVOS_BASICOS(f.prepare(f.inputs()));
 
     QCOMPARE(
         f.file("03/GE201103.BAS"),
@@ -118,10 +112,12 @@ void TestRegistryFiles::managersAndUnitsOncePerDistinctUnit() {
     QCOMPARE(f.recorder.finishedNames(),
              (QStringList{"GE201103.BAS", "CB201103.BAS", "XC201103.BAS", "UG201103.BAS",
                           "OD201103.BAS"}));
-    QList<int> statuses;
+    QList<FileStatus> statuses;
     for (const auto& line : f.recorder.finished)
         statuses << line.status;
-    QCOMPARE(statuses, (QList<int>{1, 3, 3, 1, 1}));
+    using S = FileStatus;
+    QCOMPARE(statuses, (QList<FileStatus>{S::ComSucesso, S::NenhumaInformacao, S::NenhumaInformacao,
+                                          S::ComSucesso, S::ComSucesso}));
     QVERIFY(!f.exists("03/CB201103.BAS"));
     QVERIFY(f.recorder.messages.isEmpty());
 }
@@ -170,11 +166,11 @@ void TestRegistryFiles::bankAccountsKindAndTypeCode() {
     QVERIFY(f.exec("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, TIPO, BALCO) VALUES (23, 9, '001', "
                    "'ED', '311101')"));
 
-    f.prepare(f.inputs()).ARQUIVOS_BASICOS();
+    ARQUIVOS_BASICOS(f.prepare(f.inputs()));
     // The statement has no order: the lines are compared as a set.
     QCOMPARE(sortedLines(f.file("03/CB201103.BAS")), sortedLines(expected));
     QCOMPARE(f.recorder.finished.at(1).name, QStringLiteral("CB201103.BAS"));
-    QCOMPARE(f.recorder.finished.at(1).status, 1);
+    QCOMPARE(f.recorder.finished.at(1).status, FileStatus::ComSucesso);
 }
 
 void TestRegistryFiles::extraBudgetAccounts_data() {
@@ -209,7 +205,7 @@ void TestRegistryFiles::extraBudgetAccounts() {
     GeneratorFixture f;
     QVERIFY(f.ready());
     QVERIFY(municipality(f));
-    const char* statements[] = {
+    QVERIFY(f.load({
         "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (90, 1, 'S', "
         "'212101', '100030000')",
         "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (91, 1, 'S', "
@@ -256,10 +252,8 @@ void TestRegistryFiles::extraBudgetAccounts() {
         "9, '212101', 'INSS', 0, 100, 0)",
         "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI) VALUES ('12.01.2011', "
         "9, '212101', 'INSS', 0, 100, 0)",
-    };
-    for (const char* sql : statements)
-        QVERIFY(f.exec(QString::fromUtf8(sql)));
-    f.prepare(f.inputs(month)).ARQUIVOS_BASICOS();
+    }));
+    ARQUIVOS_BASICOS(f.prepare(f.inputs(month)));
     const QString stamp = QStringLiteral("2011%1").arg(month, 2, 10, QLatin1Char('0'));
     QCOMPARE(f.file(QStringLiteral("%1/XC%2.BAS").arg(stamp.right(2), stamp)), expected);
 }
@@ -277,7 +271,7 @@ void TestRegistryFiles::institutesWriteOnlyBankAccounts() {
                    "('01.01.2011', 1, '212101', 'INSS', 1, 10)"));
     ExportInputs in = f.inputs();
     in.tipoEntidade = 2;
-    f.prepare(in).ARQUIVOS_BASICOS();
+    ARQUIVOS_BASICOS(f.prepare(in));
     QCOMPARE(f.recorder.finishedNames(), QStringList{"CB201103.BAS"});
     QCOMPARE(
         f.file("03/CB201103.BAS"),

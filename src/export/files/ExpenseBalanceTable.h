@@ -1,16 +1,10 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
-#include <QVariantList>
 #include <array>
 #include <vector>
 
-class QSqlQuery;
-
 namespace kavra {
-
-class ExportObserver;
 
 // The 23 amounts of an expense balance row, in the order the BD record writes them.
 enum class BalanceAmount {
@@ -72,39 +66,6 @@ public:
 
 private:
     std::vector<ExpenseBalanceRow> m_rows;
-};
-
-// What the builder needs from the run: the reference dates ('DD.MM.YYYY' with
-// the apostrophes, made by the program) and the municipality, bound as a number.
-struct ExpenseBalanceInputs {
-    QString dtIni;
-    QString dtFim;
-    qint64 municipio = 0;
-};
-
-// A classification of the main query: the row it starts and the values its
-// movements are matched on (entity and the six classification columns, NULL kept).
-struct ExpenseClassification {
-    ExpenseBalanceRow row;
-    QVariantList key;
-};
-
-// Builds the budget expense balance of the reference month.
-class TBalanceteDespesa {
-public:
-    // Fills `table` (emptied first), sorted by organ and entity. The observer
-    // shows the wait window while it works.
-    static void GeraQuadro(const QSqlDatabase& db, const ExpenseBalanceInputs& inputs,
-                           ExpenseBalanceTable& table, ExportObserver& observer);
-
-    // The main query: one row per organ, entity and classification with its
-    // appropriation; one "?" for the municipality.
-    static QString mainQuery();
-    static std::vector<ExpenseClassification> classifications(const QSqlDatabase& db,
-                                                              const ExpenseBalanceInputs& inputs);
-    // The reference month YYYYMM of the first-day literal.
-    static QString referencia(const QString& dtIni);
-    static const QString& waitText();
 };
 
 } // namespace kavra

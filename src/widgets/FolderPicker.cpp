@@ -1,6 +1,6 @@
-#include "app/FolderPicker.h"
+#include "widgets/FolderPicker.h"
 
-#include "app/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 #include <QDir>
 #include <QFileSystemModel>

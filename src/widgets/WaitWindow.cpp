@@ -1,4 +1,4 @@
-#include "app/WaitWindow.h"
+#include "widgets/WaitWindow.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,15 +1,16 @@
-#include "export/ExportRun.h"
+#include "export/RunContext.h"
+#include "export/files/FileGroups.h"
 
 namespace kavra {
 
 // RC: the people responsible for the delivery, last file of every run.
-void ExportRun::ARQUIVO_RESPONSAVEIS() {
-    ensureFolder({});
+void ARQUIVO_RESPONSAVEIS(RunContext& run) {
+    run.ensureFolder({});
     FileSpec spec;
     spec.code = QStringLiteral("RC");
     spec.extension = QStringLiteral(".CTR");
     spec.label = QStringLiteral("999. RESPONSÁVEIS PELA GERAÇÃO E ENVIO DE CONTAS MENSAIS");
-    spec.sql = QStringLiteral("SELECT * FROM KAVRA_RESP");
+    spec.statement = QStringLiteral("SELECT * FROM KAVRA_RESP");
     spec.driverFile = true;
     spec.writeRow = [](const Row& r, FileWriter& out) {
         out.write(Record()
@@ -27,7 +28,11 @@ void ExportRun::ARQUIVO_RESPONSAVEIS() {
                       .digits(r.text(QStringLiteral("INF_CNPJ")), 14)
                       .text(r.text(QStringLiteral("INF_EMPRESA")), 60));
     };
-    writeFile(spec);
+    run.writeFile(spec);
+}
+
+FileGroup responsiblesGroup() {
+    return {[](const ExportInputs&) { return 1; }, ARQUIVO_RESPONSAVEIS};
 }
 
 } // namespace kavra

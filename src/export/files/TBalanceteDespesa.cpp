@@ -1,4 +1,4 @@
-#include "export/files/ExpenseBalanceBuilder.h"
+#include "export/files/TBalanceteDespesa.h"
 
 #include "export/ExportError.h"
 #include "export/ExportObserver.h"
@@ -80,18 +80,20 @@ const std::vector<MovementSource>& movementSources() {
 
 // One pass over a movement table: every amount of every classification, by
 // conditional sums grouped on the classification of the movement's ficha.
-QString groupedStatement(const MovementSource& source, const ExpenseBalanceInputs& in) {
-    QString sql = QStringLiteral("SELECT ") + kKeyColumns;
+Sql groupedStatement(const MovementSource& source, const ExpenseBalanceInputs& in) {
+    Sql sql = QStringLiteral("SELECT ") + kKeyColumns;
     const QString date = QLatin1String(source.date);
     const QString value = QLatin1String(source.value);
     for (const Measure& m : source.measures) {
         sql += QStringLiteral(", SUM(IIF(");
         if (m.month)
-            sql += date + QStringLiteral(" >= ") + in.dtIni + QStringLiteral(" AND ");
+            sql += Sql(date + QStringLiteral(" >= ")) + Sql::param(in.firstDay) +
+                   QStringLiteral(" AND ");
         sql += QLatin1String(m.condition) + QStringLiteral(", ") + value + QStringLiteral(", 0))");
     }
-    return sql + QStringLiteral(" FROM ") + QLatin1String(source.from) + QStringLiteral(" WHERE ") +
-           date + QStringLiteral(" <= ") + in.dtFim + QStringLiteral(" GROUP BY ") + kKeyColumns;
+    return sql + Sql(QStringLiteral(" FROM ") + QLatin1String(source.from) +
+                     QStringLiteral(" WHERE ") + date + QStringLiteral(" <= ")) +
+           Sql::param(in.lastDay) + QStringLiteral(" GROUP BY ") + kKeyColumns;
 }
 
 // The text the database compares: trailing blanks do not count, NULL stays apart
@@ -131,53 +133,24 @@ struct WaitShown {
 
 } // namespace
 
-const std::array<const char*, kBalanceAmountCount>& balanceAmountColumns() {
-    static const std::array<const char*, kBalanceAmountCount> names{
-        "VLRORCAMENTO",       "VLRSUPLEMENTADO_MES", "VLRSUPLEMENTADO",   "VLRANULACAODOTAC_MES",
-        "VLRANULACAODOTAC",   "VLRSUBTRAIDO_MES",    "VLRSUBTRAIDO",      "VLRACRESCIMO_MES",
-        "VLRACRESCIMO",       "VLRSALDODOTAC",       "VLREMPENHO_MES",    "VLREMPENHO",
-        "VLRANULACAOEMP_MES", "VLRANULACAOEMP",      "VLREMPPAGAR",       "VLRLIQ_MES",
-        "VLRLIQ",             "VLRESTORNOLIQ_MES",   "VLRESTORNOLIQ",     "VLRPAGO_MES",
-        "VLRPAGO",            "VLRESTORNOPAG_MES",   "VLRESTORNOPAG"};
-    return names;
-}
-
-void ExpenseBalanceRow::computeBalances() {
-    const ExpenseBalanceRow& r = *this;
-    (*this)[A::SaldoDotac] = ArredondaValor(r[A::Orcamento] + r[A::Suplementado] +
-                                                r[A::Acrescimo] - r[A::AnulacaoDotac] -
-                                                r[A::Subtraido],
-                                            2);
-    (*this)[A::EmpPagar] = ArredondaValor(
-        (r[A::Empenho] - r[A::AnulacaoEmp]) - (r[A::Pago] - r[A::EstornoPag]), 2);
-}
-
-void ExpenseBalanceTable::sortByOrganAndEntity() {
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [](const ExpenseBalanceRow& a, const ExpenseBalanceRow& b) {
-                         const int byOrgan = QString::compare(a.codigoOrg, b.codigoOrg);
-                         return byOrgan != 0 ? byOrgan < 0 : a.empresa < b.empresa;
-                     });
-}
-
 const QString& TBalanceteDespesa::waitText() {
     static const QString text = QStringLiteral("Aguarde...");
     return text;
 }
 
-QString TBalanceteDespesa::referencia(const QString& dtIni) {
-    return dtIni.mid(7, 4) + dtIni.mid(4, 2);
+QString TBalanceteDespesa::referencia(const QDate& firstDay) {
+    return firstDay.toString(QStringLiteral("yyyyMM"));
 }
 
-QString TBalanceteDespesa::mainQuery() {
-    return QStringLiteral("SELECT     E.CODIGO_ORG,     E.EMPRESA,     D.FUNCAO,     D.SUBFUNCAO,"
+Sql TBalanceteDespesa::mainQuery(const ExpenseBalanceInputs& inputs) {
+    return Sql(QStringLiteral("SELECT     E.CODIGO_ORG,     E.EMPRESA,     D.FUNCAO,     D.SUBFUNCAO,"
                           "     D.PROGRAMA,     D.PROJATIV,     D.ACAO,     D.CATEC,"
                           " SUM(D.DOTAC) AS \"DOTAC\" FROM DESDIS D"
                           " INNER JOIN TABCATEC T ON T.CATEC = D.CATEC") +
            OrganFilter::joins(QStringLiteral("D.EMPRESA")) +
            QStringLiteral(" INNER JOIN TABPROJATIV P ON P.PROJATIV = D.PROJATIV"
-                          " WHERE (D.EXTRA = 'N') AND (") +
-           OrganFilter::condition() +
+                          " WHERE (D.EXTRA = 'N') AND (")) +
+           OrganFilter::condition(Sql::param(inputs.municipio)) +
            QStringLiteral(") GROUP BY E.CODIGO_ORG, E.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA,"
                           " D.PROJATIV, D.ACAO, D.CATEC");
 }
@@ -185,8 +158,8 @@ QString TBalanceteDespesa::mainQuery() {
 std::vector<ExpenseClassification> TBalanceteDespesa::classifications(
     const QSqlDatabase& db, const ExpenseBalanceInputs& inputs) {
     std::vector<ExpenseClassification> out;
-    QSqlQuery q = runStatement(db, mainQuery(), {inputs.municipio});
-    const QString ref = referencia(inputs.dtIni);
+    QSqlQuery q = runStatement(db, mainQuery(inputs));
+    const QString ref = referencia(inputs.firstDay);
     while (fetchNext(q)) {
         ExpenseClassification c;
         ExpenseBalanceRow& r = c.row;
@@ -223,7 +196,7 @@ void TBalanceteDespesa::GeraQuadro(const QSqlDatabase& db, const ExpenseBalanceI
 
     int step = 1;
     for (const MovementSource& source : sources) {
-        QSqlQuery q = runStatement(db, groupedStatement(source, inputs), {});
+        QSqlQuery q = runStatement(db, groupedStatement(source, inputs));
         while (fetchNext(q)) {
             const auto it = byKey.constFind(matchKey(keyOf(q, 0)));
             if (it == byKey.constEnd())

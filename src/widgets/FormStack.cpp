@@ -1,7 +1,7 @@
-#include "app/FormStack.h"
+#include "widgets/FormStack.h"
 
-#include "app/Dialogs.h"
 #include "data/ProgramFolder.h"
+#include "widgets/Dialogs.h"
 
 #include <QDesktopServices>
 #include <QFile>

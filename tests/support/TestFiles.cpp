@@ -1,0 +1,32 @@
+#include "TestFiles.h"
+
+#include <QFile>
+#include <algorithm>
+
+namespace kavra::test {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() &&
+           f.flush();
+}
+
+QList<QByteArray> sortedLines(const QByteArray& bytes) {
+    QList<QByteArray> lines = bytes.split('\n');
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+QByteArray crlfLines(const QStringList& records) {
+    QByteArray out;
+    for (const QString& r : records)
+        out += r.toLatin1() + "\r\n";
+    return out;
+}
+
+} // namespace kavra::test

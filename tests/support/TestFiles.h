@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kavra::test {
+
+// The file's bytes; empty when it is missing or cannot be read.
+QByteArray readAll(const QString& path);
+// Replaces the file's content; false unless every byte was written.
+bool writeBytes(const QString& path, const QByteArray& bytes);
+// The lines of a file whose statement has no ORDER BY, compared as a set.
+QList<QByteArray> sortedLines(const QByteArray& bytes);
+// Records as an export file holds them: each ended by CR LF.
+QByteArray crlfLines(const QStringList& records);
+
+} // namespace kavra::test
