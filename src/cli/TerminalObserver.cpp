@@ -77,6 +77,8 @@ void TerminalObserver::progressChanged(const RunProgress& p) {
           << qSetFieldWidth(0) << "%] " << p.label.left(60);
     if (p.parteMaximum > 0)
         m_err << "  " << p.parteValue << '/' << p.parteMaximum;
+    else if (p.parteValue > 0)
+        m_err << "  " << p.parteValue;
     m_err.flush();
     m_progressShown = true;
 }

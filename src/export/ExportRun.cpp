@@ -113,26 +113,36 @@ void ExportRun::logError(int seq, const QString& tipo, const QString& id, const 
 }
 
 void ExportRun::writeFile(const FileSpec& spec) {
+    // Rows are streamed from a forward-only cursor: a month of commitments is
+    // never held in memory, and the statement runs once. Its row count is
+    // therefore not known in advance; the file's bar counts rows as they come.
     std::optional<QSqlQuery> q;
     std::optional<Row> row;
-    writeFile(
-        spec,
-        [&] {
-            // The rows are counted before writing so the file's bar has its maximum.
-            q.emplace(runStatement(m_db, spec.statement, false));
-            const int count = countRows(*q);
-            row.emplace(*q);
-            return count;
-        },
-        [&](int i, FileWriter& writer) {
-            if (i > 0 && !fetchNext(*q))
-                throw QueryError(QStringLiteral("A consulta terminou antes da linha %1.").arg(i + 1));
+    writeRows(
+        spec, [&] { q.emplace(runStatement(m_db, spec.statement)); row.emplace(*q); return 0; },
+        [&](FileWriter& writer) {
+            if (!fetchNext(*q))
+                return false;
             spec.writeRow(*row, writer);
+            return true;
         });
 }
 
 void ExportRun::writeFile(const FileSpec& spec, const std::function<int()>& load,
                           const std::function<void(int, FileWriter&)>& writeItem) {
+    int count = 0, next = 0;
+    writeRows(
+        spec, [&] { return count = load(); },
+        [&](FileWriter& writer) {
+            if (next >= count)
+                return false;
+            writeItem(next++, writer);
+            return true;
+        });
+}
+
+void ExportRun::writeRows(const FileSpec& spec, const std::function<int()>& start,
+                          const std::function<bool(FileWriter&)>& writeNext) {
     const QString path = folderPath(spec.folderName) + spec.code + m_stamp + spec.extension;
     m_status.ESCREVE_ESTATUS(path, FileStatus::SendoPreenchido);
     FileStatus pending = FileStatus::ComSucesso;
@@ -144,21 +154,19 @@ void ExportRun::writeFile(const FileSpec& spec, const std::function<int()>& load
 
     int rows = 0;
     try {
-        rows = load();
-        if (rows > 0) {
-            m_progress.parteMaximum = rows;
-            m_progress.parteValue = 0;
-            FileWriter writer(*this, file);
-            for (int i = 0; i < rows; ++i) {
-                writeItem(i, writer);
-                ++m_progress.parteValue;
-                notifyProgress();
-            }
-            if (writer.hasErrors())
-                pending = FileStatus::DadosIncorretos;
-        } else {
-            pending = FileStatus::NenhumaInformacao;
+        m_progress.parteMaximum = start(); // 0 when the count is not known before
+        m_progress.parteValue = 0;
+        notifyProgress();
+        FileWriter writer(*this, file);
+        while (writeNext(writer)) {
+            ++rows;
+            ++m_progress.parteValue;
+            notifyProgress();
         }
+        if (rows == 0)
+            pending = FileStatus::NenhumaInformacao;
+        else if (writer.hasErrors())
+            pending = FileStatus::DadosIncorretos;
     } catch (const QueryError& e) {
         throw ExportError(QStringLiteral("Erro ao ler da base de dados os dados do arquivo %1:\n%2")
                               .arg(QFileInfo(path).fileName(), e.text()));

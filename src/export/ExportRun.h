@@ -65,6 +65,11 @@ private:
     RunResult produceRun(FolderLock& monthLock, FolderLock& openingLock);
     void lockFolder(FolderLock& lock, const QString& folderName);
     void produceFiles();
+    // The file sequence around the rows: `start` runs where the statement
+    // would and returns the row count (0 when unknown), `writeNext` writes the
+    // next row's records and returns false after the last.
+    void writeRows(const FileSpec& spec, const std::function<int()>& start,
+                   const std::function<bool(FileWriter&)>& writeNext);
     bool preconditionFound(const Sql& statement);
     QString folderPath(const QString& folderName) const;
     QString monthFolderName() const;
