@@ -58,7 +58,10 @@ public:
         budget();
         changes();
         expenses();
+        expenseDocuments();
         revenue();
+        expenseDocumentsII();
+        creditsAndOtherMonthly();
         return m_counts;
     }
 
@@ -73,15 +76,17 @@ private:
     int budgetFicha() { return 1 + pick(m_counts.budgetFichas); }
 
     void registries() {
-        Inserter organ(m_db, QStringLiteral(
-                                 "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, CODIGO_MUN_ORG, NOME_ORG)"
-                                 " VALUES (?, ?, ?)"));
+        Inserter organ(
+            m_db,
+            QStringLiteral("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, CODIGO_MUN_ORG, NOME_ORG)"
+                           " VALUES (?, ?, ?)"));
         organ({QStringLiteral("AA"), 35, QStringLiteral("PREFEITURA")});
         organ({QStringLiteral("02"), 35, QStringLiteral("CAMARA")});
         organ({QStringLiteral("03"), 35, QStringLiteral("AUTARQUIA")});
         organ({QStringLiteral("09"), 99, QStringLiteral("CONSORCIO")});
-        Inserter entity(m_db, QStringLiteral(
-                                  "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODIGO_ORG) VALUES (?, ?, ?)"));
+        Inserter entity(
+            m_db,
+            QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODIGO_ORG) VALUES (?, ?, ?)"));
         static const char* const organs[kEntities] = {"AA", "02", "03", "AA", "AA", "03",
                                                       "AA", "AA", "02", "02", "AA", "09"};
         for (int e = 1; e <= kEntities; ++e)
@@ -89,8 +94,7 @@ private:
         Inserter supplier(m_db, QStringLiteral("INSERT INTO DESFOR (CODIF, NOME) VALUES (?, ?)"));
         for (int s = 1; s <= kSuppliers; ++s)
             supplier({s, QStringLiteral("FORNECEDOR %1").arg(s)});
-        Inserter economic(m_db,
-                          QStringLiteral("INSERT INTO TABCATEC (CATEC, NOME) VALUES (?, ?)"));
+        Inserter economic(m_db, QStringLiteral("INSERT INTO TABCATEC (CATEC, NOME) VALUES (?, ?)"));
         for (int c = 0; c < kCatecs; ++c)
             economic({catec(c), QStringLiteral("ELEMENTO %1").arg(c)});
         Inserter project(m_db, QStringLiteral("INSERT INTO TABPROJATIV (PROJATIV) VALUES (?)"));
@@ -101,8 +105,8 @@ private:
     // 3,600 classifications a scale step, 300 per entity; every tenth one has a
     // second ficha, and a few fichas carry an economic code the table lacks.
     void budget() {
-        Inserter ficha(m_db, QStringLiteral(
-                                 "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO,"
+        Inserter ficha(
+            m_db, QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO,"
                                  " PROGRAMA, PROJATIV, ACAO, CATEC, DOTAC, BALCO_TCE, EXP_TCE)"
                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const int classes = 3600 * m_scale;
@@ -127,8 +131,9 @@ private:
     }
 
     void changes() {
-        Inserter change(m_db, QStringLiteral(
-                                  "INSERT INTO DESALD (FICHA, DTLAN, IE, VALOR) VALUES (?, ?, ?, ?)"));
+        Inserter change(
+            m_db,
+            QStringLiteral("INSERT INTO DESALD (FICHA, DTLAN, IE, VALOR) VALUES (?, ?, ?, ?)"));
         static const int kinds[] = {1, 2, 3, 4, 5, 8, 9};
         const int n = 20000 * m_scale;
         for (int i = 0; i < n; ++i) {
@@ -141,21 +146,23 @@ private:
     // Commitments with annulments, liquidations with reversals, payments with
     // reversals; a few commitments name a supplier that does not exist.
     void expenses() {
-        Inserter commitment(m_db, QStringLiteral(
-                                      "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, FICHA, CODIF, VADEM,"
-                                      " PKEMPA) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        Inserter liquidation(m_db, QStringLiteral("INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE,"
-                                                  " VADEM) VALUES (?, ?, ?, ?, ?)"));
-        Inserter payment(m_db, QStringLiteral(
-                                   "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VADEM) VALUES (?, ?, ?, ?)"));
+        Inserter commitment(
+            m_db, QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, DATAE, FICHA, CODIF, VADEM,"
+                                 " PKEMPA) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        Inserter liquidation(m_db,
+                             QStringLiteral("INSERT INTO DESLIQ (PKEMP, NUMSUB, NUMSUBA, DATAE,"
+                                            " VADEM) VALUES (?, ?, ?, ?, ?)"));
+        Inserter payment(
+            m_db,
+            QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VADEM) VALUES (?, ?, ?, ?)"));
         const int commitments = 80000 * m_scale;
         const int extraFichas = 40;
         int pk = 0;
         for (int i = 0; i < commitments; ++i) {
             const int pkemp = ++pk;
             const bool extra = pick(100) < 4;
-            const int fichaNumber = extra ? m_counts.budgetFichas + 1 + pick(extraFichas)
-                                          : budgetFicha();
+            const int fichaNumber =
+                extra ? m_counts.budgetFichas + 1 + pick(extraFichas) : budgetFicha();
             const int supplier = pick(100) < 3 ? kSuppliers + 1 + pick(100) : 1 + pick(kSuppliers);
             const QDate date = day();
             const double amount = cents(5000);
@@ -186,15 +193,258 @@ private:
         }
     }
 
+    // What the expense document files read besides the movements: the
+    // commitments' classification, kind and payroll type, the suppliers'
+    // documents, invoices and items, and an allocation with a cheque for every
+    // payment. Set-based, from the rows already made, so the random sequence
+    // of the movements stays as it was.
+    void expenseDocuments() {
+        Inserter payroll(m_db,
+                         QStringLiteral("INSERT INTO KAVRA_FOLHA (CATEC, TIPO) VALUES (?, ?)"));
+        payroll({catec(0), QStringLiteral("AN")}); // codes 3.1.90.xx: every third one
+        payroll({catec(0), QStringLiteral("AD")});
+        payroll({catec(3), QStringLiteral("AN")});
+        payroll({catec(6), QStringLiteral("IN")});
+        Inserter manager(m_db, QStringLiteral("INSERT INTO KAVRA_GEST (CODIGO, EMPRESA, CPF, NOME,"
+                                              " TIPO) VALUES (?, ?, ?, ?, ?)"));
+        manager({1, 1, QStringLiteral("111.444.777-35"), QStringLiteral("ORDENADOR"),
+                 QStringLiteral("1")});
+        Inserter account(m_db, QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA,"
+                                              " CONTAC, BALCO) VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int e = 1; e <= kEntities; ++e) {
+            account({e * 10 + 1, e, QStringLiteral("001"), QStringLiteral("1234-5"),
+                     QStringLiteral("%1.001-0").arg(e), QStringLiteral("311201")});
+            account({e * 10 + 2, e, QStringLiteral("000"), QVariant(), QVariant(),
+                     QStringLiteral("311101")}); // the cash
+        }
+        for (const char* sql : {
+                 // Documents: persons (11 digits) every third supplier, none every
+                 // 200th; the kind is left empty for every fifth.
+                 "UPDATE DESFOR SET INSMF = CASE WHEN MOD(CODIF, 200) = 0 THEN NULL"
+                 " WHEN MOD(CODIF, 3) = 0 THEN LPAD(CAST(CODIF AS VARCHAR(11)), 11, '0')"
+                 " ELSE LPAD(CAST(CODIF AS VARCHAR(14)), 10, '0') || '0001' END,"
+                 " TIPO_EMPRESA = CASE WHEN MOD(CODIF, 5) = 0 THEN NULL"
+                 " WHEN MOD(CODIF, 3) = 0 THEN '2' ELSE '1' END,"
+                 " ENDER = 'RUA ' || CODIF, CEP = '13480000', CEPCI = 'CIDADE', UF = 'SP'",
+                 "UPDATE DESPES P SET CATEC = (SELECT D.CATEC FROM DESDIS D WHERE D.FICHA = "
+                 "P.FICHA),"
+                 " TPEM = CASE MOD(PKEMP, 10) WHEN 0 THEN 'GL' WHEN 1 THEN 'ES' ELSE 'OR' END,"
+                 " PRODU = 'AQUISICAO DE MATERIAIS E SERVICOS - EMPENHO ' || PKEMP,"
+                 " LICIT = CASE MOD(PKEMP, 9) WHEN 0 THEN 'DISPENSA' WHEN 1 THEN 'INEXIGIBILIDADE'"
+                 " WHEN 2 THEN 'CONVITE' END",
+                 "UPDATE DESPES P SET KAVRA_TIPOFOLHA = IIF(MOD(PKEMP, 7) = 0, 'AD', 'AN')"
+                 " WHERE EXISTS (SELECT 1 FROM KAVRA_FOLHA F WHERE F.CATEC = P.CATEC)",
+                 // An invoice per liquidation, two for every fourth commitment.
+                 "INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE_SELO, DTLAN, VALOR)"
+                 " SELECT L.PKEMP, 1, 'NF ' || L.PKEMP, '1', L.DATAE,"
+                 " IIF(MOD(L.PKEMP, 4) = 0, ROUND(L.VADEM * 0.6, 2), L.VADEM)"
+                 " FROM DESLIQ L WHERE L.VADEM > 0",
+                 "INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, SERIE_SELO, DTLAN, VALOR)"
+                 " SELECT L.PKEMP, 1, 'NF ' || L.PKEMP || '-2', '1', L.DATAE,"
+                 " L.VADEM - ROUND(L.VADEM * 0.6, 2) FROM DESLIQ L"
+                 " WHERE L.VADEM > 0 AND MOD(L.PKEMP, 4) = 0",
+                 // One or two items for every commitment with an invoice.
+                 "INSERT INTO DESPESITEM (PKEMP, ITEM, DESCR, UND, QTD, VLUNIT, VLTOTAL)"
+                 " SELECT P.PKEMP, K.N, 'ITEM ' || K.N || ' DO EMPENHO ' || P.PKEMP, 'UN', 10,"
+                 " ROUND(P.VADEM / (10 * (1 + MOD(P.PKEMP, 2))), 2),"
+                 " ROUND(P.VADEM / (1 + MOD(P.PKEMP, 2)), 2)"
+                 " FROM DESPES P CROSS JOIN (SELECT 1 AS N FROM RDB$DATABASE"
+                 " UNION ALL SELECT 2 FROM RDB$DATABASE) K"
+                 " WHERE K.N <= 1 + MOD(P.PKEMP, 2)"
+                 " AND EXISTS (SELECT 1 FROM NOTA T WHERE T.PKEMP = P.PKEMP)",
+                 // Every payment has its order and allocation: a cheque mostly, a
+                 // transfer (no cheque) every tenth, a document that is not a
+                 // number every fiftieth, the cash every twentieth; every sixth
+                 // has a part withheld.
+                 "INSERT INTO ORDPAG (ORDPG, DTPAG, COMP)"
+                 " SELECT PKEMP * 10 + NUMSUB, DTPAG, 'S' FROM DESSUB",
+                 "INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, PKEMP, NUMSUB, DTLAN, CONTA, CHEQN, "
+                 "VALOR)"
+                 " SELECT S.PKEMP * 10 + S.NUMSUB, S.PKEMP * 10 + S.NUMSUB, S.PKEMP, S.NUMSUB,"
+                 " S.DTPAG, D.EMPRESA * 10 + IIF(MOD(S.PKEMP, 20) = 0, 2, 1),"
+                 " CASE WHEN MOD(S.PKEMP, 20) = 0 THEN NULL WHEN MOD(S.PKEMP, 10) = 3 THEN ''"
+                 " WHEN MOD(S.PKEMP, 50) = 7 THEN 'TED-' || S.PKEMP"
+                 " ELSE CAST(100000 + S.PKEMP AS VARCHAR(20)) END,"
+                 " IIF(MOD(S.PKEMP, 6) = 0, ROUND(S.VADEM * 0.9, 2), S.VADEM)"
+                 " FROM DESSUB S INNER JOIN DESPES P ON P.PKEMP = S.PKEMP"
+                 " INNER JOIN DESDIS D ON D.FICHA = P.FICHA",
+                 "INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, PKEMP, NUMSUB, DTLAN, CONTA, CHEQN, "
+                 "VALOR)"
+                 " SELECT ID + 5, ORDPG, PKEMP, NUMSUB, DTLAN, CONTA, 'DESCONTO',"
+                 " (SELECT S.VADEM FROM DESSUB S WHERE S.PKEMP = R.PKEMP AND S.NUMSUB = R.NUMSUB)"
+                 " - VALOR FROM RATEIO_PAGAMENTO R WHERE MOD(PKEMP, 6) = 0",
+                 "INSERT INTO SUBORD (PKEMP, NUMSUB, ORDPG)"
+                 " SELECT DISTINCT PKEMP, NUMSUB, ORDPG FROM RATEIO_PAGAMENTO",
+             })
+            execute(QString::fromLatin1(sql));
+        m_counts.invoices = count(QStringLiteral("NOTA"));
+        m_counts.invoiceItems = count(QStringLiteral("DESPESITEM"));
+        m_counts.allocations = count(QStringLiteral("RATEIO_PAGAMENTO"));
+    }
+
+    // What the credit files and CF, DA, VI read. Set-based, after every other
+    // table, so nothing made before changes.
+    void creditsAndOtherMonthly() {
+        const QString extraFicha = QString::number(m_counts.budgetFichas + 1);
+        for (const char* sql : {
+                 // A decree a posting day; every fiftieth never registered,
+                 // every tenth law without a date.
+                 "UPDATE DESALD SET DECRETO = (EXTRACT(MONTH FROM DTLAN) - 1) * 31"
+                 " + EXTRACT(DAY FROM DTLAN)",
+                 "INSERT INTO CADDECRETO (DECRETO, LEI, DTLEI)"
+                 " SELECT DISTINCT DECRETO, '1.' || (200 + MOD(DECRETO, 40)),"
+                 " IIF(MOD(DECRETO, 10) = 0, NULL, DATE '2010-12-15') FROM DESALD"
+                 " WHERE MOD(DECRETO, 50) <> 0",
+                 // About 125 agreements over the year with suppliers, with their bank data.
+                 "UPDATE DESFOR SET BANCO = '00' || MOD(CODIF, 7),"
+                 " AGENC = (1000 + MOD(CODIF, 900)) || '-' || MOD(CODIF, 10),"
+                 " CONTA = CODIF || '.' || MOD(CODIF, 97) || '-' || MOD(CODIF, 9)"
+                 " WHERE MOD(CODIF, 16) = 0 AND CODIF <= 2000",
+                 "INSERT INTO CADCONV (CONVENIO, NUMCONV, CODIF, DATA, ESPECIF, DTPUB, DTVENC, "
+                 "VALOR)"
+                 " SELECT 1000 + CODIF / 16, (CODIF / 16) || '/2011', CODIF,"
+                 " DATEADD(MOD(CODIF * 7, 365) DAY TO DATE '2011-01-01'),"
+                 " 'CONVENIO PARA EXECUCAO DE PROGRAMA MUNICIPAL ' || CODIF,"
+                 " DATEADD(MOD(CODIF * 7, 365) + 5 DAY TO DATE '2011-01-01'), DATE '2012-12-31',"
+                 " CODIF * 37.5 FROM DESFOR WHERE MOD(CODIF, 16) = 0 AND CODIF <= 2000",
+                 // A per-diem grant on every fiftieth liquidation.
+                 "INSERT INTO KAVRA_DIARIA (PKEMP, NUMSUB, CPF, PORTARIA, DT_PORTARIA, MOTIVO, "
+                 "CIDADE,"
+                 " UF, DT_SAIDA, DT_CHEGADA, QTD, VLR_UNI, VLR_TOTAL)"
+                 " SELECT L.PKEMP, L.NUMSUB, LPAD(CAST(L.PKEMP AS VARCHAR(11)), 11, '0'),"
+                 " 'PORTARIA ' || L.PKEMP, L.DATAE, 'VIAGEM A SERVICO DO MUNICIPIO ' || L.PKEMP,"
+                 " 'SAO PAULO', 'SP', L.DATAE, L.DATAE + 2, 2.5, ROUND(L.VADEM / 2.5, 2), L.VADEM"
+                 " FROM DESLIQ L WHERE L.VADEM > 0 AND MOD(L.PKEMP, 50) = 0",
+                 // The ledger: the extra-budget accounts of the expense fichas
+                 // with their opening entries and the payments on them; the bank
+                 // side of every payment and receipt (about 150,000 postings).
+                 "UPDATE DESDIS SET BALCO = '21' || SUBSTRING(BALCO_TCE FROM 5 FOR 4)"
+                 " WHERE EXTRA = 'S'",
+                 "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI)"
+                 " SELECT DATE '2011-01-01', EMPRESA, BALCO, 'CONTA ' || BALCO, 1, 0, 1000 + FICHA"
+                 " FROM DESDIS WHERE EXTRA = 'S'",
+                 "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI)"
+                 " SELECT S.DTPAG, D.EMPRESA, D.BALCO, 'CONTA ' || D.BALCO, 0, S.VADEM, 0"
+                 " FROM DESSUB S INNER JOIN DESPES P ON P.PKEMP = S.PKEMP"
+                 " INNER JOIN DESDIS D ON D.FICHA = P.FICHA WHERE D.EXTRA = 'S'",
+                 "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI)"
+                 " SELECT S.DTPAG, D.EMPRESA, '311201', 'BANCO', 0, 0, S.VADEM"
+                 " FROM DESSUB S INNER JOIN DESPES P ON P.PKEMP = S.PKEMP"
+                 " INNER JOIN DESDIS D ON D.FICHA = P.FICHA",
+                 "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI)"
+                 " SELECT A.DTLAN, R.EMPRESA, '311201', 'BANCO', 0, A.VAREC, 0"
+                 " FROM RECEIT A INNER JOIN RECDIS R ON R.FICHA = A.FICHA",
+             })
+            execute(QString::fromLatin1(sql));
+        // About 1,000 variations (IE 10) a year on the extra-budget accounts:
+        // debits and credits of either sign, a few with both, a few with neither.
+        execute(
+            QStringLiteral("INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI)"
+                           " SELECT S.DTPAG, D.EMPRESA, D.BALCO, 'CONTA ' || D.BALCO, 10,"
+                           " CASE WHEN MOD(S.PKEMP / 50, 10) < 4 THEN S.VADEM"
+                           " WHEN MOD(S.PKEMP / 50, 10) IN (6, 8) THEN -S.VADEM ELSE 0 END,"
+                           " CASE WHEN MOD(S.PKEMP / 50, 10) IN (4, 5) THEN S.VADEM"
+                           " WHEN MOD(S.PKEMP / 50, 10) IN (7, 8) THEN -S.VADEM / 2 ELSE 0 END"
+                           " FROM DESSUB S INNER JOIN DESDIS D ON D.FICHA = %1 + MOD(S.PKEMP, 40)"
+                           " WHERE S.NUMSUB = 1 AND MOD(S.PKEMP, 50) = 0")
+                .arg(extraFicha));
+    }
+
+    void execute(const QString& sql) {
+        QSqlQuery q(m_db);
+        if (!q.exec(sql))
+            throw q.lastError().text() + QStringLiteral(" in ") + sql;
+    }
+
+    int count(const QString& table) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table) || !q.next())
+            throw q.lastError().text();
+        return q.value(0).toInt();
+    }
+
+    // What AE ... XE read besides the movements: the fichas' fund sources and
+    // agreements, transfers between accounts and between entities (a few
+    // booked after midnight), deductions credited to the extra-budget revenue
+    // fichas, and payments returned on a third of the annulments of paid
+    // commitments, with their orders and allocations. Set-based, after the
+    // revenue fichas exist; the random sequence is not touched.
+    void expenseDocumentsII() {
+        Inserter source(m_db,
+                        QStringLiteral("INSERT INTO FONCODIGO (FONCODIGO, FONCODIGODESC, TIPO,"
+                                       " FONCODIGOTCE) VALUES (?, ?, 'T', ?)"));
+        for (const char* code : {"01", "02", "05", "09"})
+            source({QLatin1String(code), QStringLiteral("FONTE %1").arg(QLatin1String(code)),
+                    QString(QLatin1Char(code[1]))});
+        for (const char* sql : {
+                 // Every tenth ficha "other sources" (9), every fiftieth without one.
+                 "UPDATE DESDIS SET FONCODIGO = CASE WHEN MOD(FICHA, 50) = 7 THEN NULL"
+                 " WHEN MOD(FICHA, 10) = 0 THEN '09' WHEN MOD(FICHA, 10) = 1 THEN '05'"
+                 " WHEN MOD(FICHA, 10) = 2 THEN '02' ELSE '01' END WHERE EXTRA = 'N'",
+                 "INSERT INTO CADCONV (CONVENIO, NUMCONV, DATA)"
+                 " SELECT FICHA, 'CONV ' || FICHA, DATEADD(FICHA DAY TO DATE '2010-06-01')"
+                 " FROM DESDIS WHERE FICHA <= 200",
+                 "UPDATE DESPES SET CONVENIO = 1 + MOD(PKEMP, 250)"
+                 " WHERE MOD(PKEMP, 15) = 0 AND VADEM > 0",
+                 // About 2,500 transfers between an entity's bank and cash a
+                 // year, 600 between entities; cheques mostly.
+                 "INSERT INTO TRANSFERENCIA (NTRANSF, DTLAN, CONTAORIGEM, CONTADESTINO, CHEQN,"
+                 " VALOR, NOME)"
+                 " SELECT S.PKEMP, DATEADD(MOD(S.PKEMP, 900) MINUTE TO CAST(S.DTPAG AS TIMESTAMP)),"
+                 " D.EMPRESA * 10 + 1 + MOD(S.PKEMP, 2), D.EMPRESA * 10 + 2 - MOD(S.PKEMP, 2),"
+                 " IIF(MOD(S.PKEMP, 7) = 0, NULL, CAST(200000 + S.PKEMP AS VARCHAR(20))),"
+                 " S.VADEM, 'TRANSFERENCIA ' || S.PKEMP"
+                 " FROM DESSUB S INNER JOIN DESPES P ON P.PKEMP = S.PKEMP"
+                 " INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+                 " WHERE S.NUMSUB = 1 AND MOD(S.PKEMP, 20) = 1",
+                 "INSERT INTO TRANSFENTIDADE (TRANSFENTIDADE, DTLAN, CONTAORIGEM, CONTADESTINO,"
+                 " CHEQUE, VALOR, HISTO)"
+                 " SELECT S.PKEMP, CAST(S.DTPAG AS TIMESTAMP), D.EMPRESA * 10 + 1,"
+                 " MOD(D.EMPRESA, 12) * 10 + 11, IIF(MOD(S.PKEMP, 3) = 0, NULL, 'TED ' || S.PKEMP),"
+                 " S.VADEM, 'REPASSE ' || S.PKEMP"
+                 " FROM DESSUB S INNER JOIN DESPES P ON P.PKEMP = S.PKEMP"
+                 " INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+                 " WHERE S.NUMSUB = 1 AND MOD(S.PKEMP, 80) = 3",
+                 // The part withheld of every sixth payment, on one or two of the
+                 // 60 extra-budget revenue fichas.
+                 "INSERT INTO DESCSUB (PKEMP, FICHA, VALOR)"
+                 " SELECT S.PKEMP, 541 + MOD(S.PKEMP, 60), ROUND(S.VADEM * 0.07, 2) FROM DESSUB S"
+                 " WHERE S.NUMSUB = 1 AND S.VADEM > 0 AND MOD(S.PKEMP, 6) = 0",
+                 "INSERT INTO DESCSUB (PKEMP, FICHA, VALOR)"
+                 " SELECT S.PKEMP, 541 + MOD(S.PKEMP + 7, 60), ROUND(S.VADEM * 0.03, 2) FROM "
+                 "DESSUB S"
+                 " WHERE S.NUMSUB = 1 AND S.VADEM > 0 AND MOD(S.PKEMP, 12) = 0",
+                 // Payments returned: booked on the annulment, on its date.
+                 "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VADEM)"
+                 " SELECT A.PKEMP, 1, A.DATAE, A.VADEM FROM DESPES A"
+                 " WHERE A.VADEM < 0 AND MOD(A.PKEMP, 3) = 0 AND EXISTS"
+                 " (SELECT 1 FROM DESSUB S WHERE S.PKEMP = A.PKEMPA AND S.VADEM > 0)",
+                 "INSERT INTO ORDPAG (ORDPG, DTPAG, COMP)"
+                 " SELECT S.PKEMP * 10 + 1, S.DTPAG, 'S' FROM DESSUB S"
+                 " INNER JOIN DESPES A ON A.PKEMP = S.PKEMP WHERE A.VADEM < 0",
+                 "INSERT INTO RATEIO_PAGAMENTO (ID, ORDPG, PKEMP, NUMSUB, DTLAN, CONTA, CHEQN, "
+                 "VALOR)"
+                 " SELECT S.PKEMP * 10 + 1, S.PKEMP * 10 + 1, S.PKEMP, 1, S.DTPAG,"
+                 " D.EMPRESA * 10 + IIF(MOD(S.PKEMP, 20) = 0, 2, 1),"
+                 " IIF(MOD(S.PKEMP, 4) = 0, NULL, CAST(300000 + S.PKEMP AS VARCHAR(20))), S.VADEM"
+                 " FROM DESSUB S INNER JOIN DESPES A ON A.PKEMP = S.PKEMP"
+                 " INNER JOIN DESDIS D ON D.FICHA = A.FICHA WHERE A.VADEM < 0",
+             })
+            execute(QString::fromLatin1(sql));
+    }
+
     void revenue() {
         Inserter code_(m_db, QStringLiteral("INSERT INTO RECTAB (CODRE, NOMRE) VALUES (?, ?)"));
-        Inserter estimate(m_db, QStringLiteral(
-                                    "INSERT INTO RECORC (CODRE, EMPRESA, TOTOR) VALUES (?, ?, ?)"));
-        Inserter ficha(m_db, QStringLiteral(
-                                 "INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, BALCO_TCE, EXP_TCE)"
-                                 " VALUES (?, ?, ?, ?, ?, ?)"));
-        Inserter entry(m_db, QStringLiteral(
-                                 "INSERT INTO RECEIT (FICHA, NLANC, DTLAN, DTREC, VAREC) VALUES (?, ?, ?, ?, ?)"));
+        Inserter estimate(
+            m_db, QStringLiteral("INSERT INTO RECORC (CODRE, EMPRESA, TOTOR) VALUES (?, ?, ?)"));
+        Inserter ficha(
+            m_db,
+            QStringLiteral("INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, BALCO_TCE, EXP_TCE,"
+                           " BALCO) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        Inserter entry(
+            m_db,
+            QStringLiteral("INSERT INTO RECEIT (FICHA, NLANC, DTLAN, DTREC, VAREC, HISTO, CONTA,"
+                           " CHEQUE, CODIF, PKEMP) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         constexpr int codes = 200;
         for (int c = 0; c < codes; ++c) {
             const bool extra = c >= 180;
@@ -213,18 +463,81 @@ private:
                        extra ? QVariant(QStringLiteral("1.0%1.0000").arg(code(c % 12, 3)))
                              : QVariant(),
                        extra ? QVariant(pick(5) == 0 ? QStringLiteral("N") : QStringLiteral("S"))
-                             : QVariant()});
+                             : QVariant(),
+                       extra ? QVariant(QStringLiteral("2121") + code(c % 100, 2)) : QVariant()});
                 if (!extra)
                     estimate({codre, e, double(pick(100000000)) / 100.0});
             }
         }
+        receiptParties();
+        // What the receipt files read of an entry (account, cheque, payer, the
+        // commitment a withholding came from) is drawn from a generator of its
+        // own, so fichas, dates and amounts stay those the balances were timed on.
+        std::mt19937 rng{20110401};
+        const auto draw = [&rng](int range) { return int(rng() % unsigned(range)); };
         const int n = 100000 * m_scale;
         for (int i = 0; i < n; ++i) {
             const QDate date = day();
             const double value = cents(3000);
-            entry({1 + pick(codes * 3), i + 1, date, date, pick(20) == 0 ? -value : value});
+            const int fichaNumber = 1 + pick(codes * 3);
+            const double amount = pick(20) == 0 ? -value : value;
+            const int e = 1 + (fichaNumber - 1) % kEntities;
+            const bool extra = fichaNumber > 180 * 3;
+            // The entity's collection account, its cashier every eighth entry.
+            const int account = e * 10 + (draw(8) == 0 ? 6 : 5);
+            // Cheques: six digits, twelve digits, or a text that is no number.
+            QVariant cheque;
+            const int kind = draw(100);
+            if (kind < 8)
+                cheque = QString::number(100000 + draw(900000));
+            else if (kind < 9)
+                cheque = QString::number(100 + draw(900)) + code(draw(1000000000), 9);
+            else if (kind < 10)
+                cheque = QStringLiteral("CH-%1").arg(draw(10000));
+            // Taxpayers mostly, a supplier now and then, no payer otherwise.
+            const int who = draw(100);
+            const QVariant payer = who < 60   ? QVariant(kFirstTaxpayer + draw(kTaxpayers))
+                                   : who < 65 ? QVariant(1 + draw(kSuppliers))
+                                              : QVariant();
+            const QVariant commitment =
+                extra && draw(10) < 6 ? QVariant(1 + draw(m_counts.commitments)) : QVariant();
+            const QString histo = amount < 0 ? QStringLiteral("ESTORNO DA GUIA %1").arg(i + 1)
+                                             : QStringLiteral("ARRECADACAO DA RECEITA %1 - GUIA %2")
+                                                   .arg(fichaNumber)
+                                                   .arg(i + 1);
+            // Every fiftieth entry is booked in two rows, summed into one line.
+            const double first = draw(50) == 0 ? double(qRound(amount * 40)) / 100.0 : amount;
+            entry(
+                {fichaNumber, i + 1, date, date, first, histo, account, cheque, payer, commitment});
+            if (first != amount)
+                entry({fichaNumber, i + 1, date, date, amount - first, histo, account, cheque,
+                       payer, commitment});
         }
         m_counts.revenueEntries = n;
+    }
+
+    static constexpr int kTaxpayers = 5000;
+    static constexpr int kFirstTaxpayer = 100001;
+
+    // A collection account and a cashier (ledger 3111..) for every entity, and
+    // the taxpayers: persons mostly, companies every fourth, no document every 25th.
+    void receiptParties() {
+        Inserter account(m_db, QStringLiteral("INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA,"
+                                              " CONTAC, BALCO) VALUES (?, ?, ?, ?, ?, ?)"));
+        for (int e = 1; e <= kEntities; ++e) {
+            account({e * 10 + 5, e, QStringLiteral("104"), QStringLiteral("0321-0"),
+                     QStringLiteral("%1.777-0").arg(e), QStringLiteral("311205")});
+            account({e * 10 + 6, e, QStringLiteral("000"), QVariant(), QVariant(),
+                     QStringLiteral("311102")});
+        }
+        Inserter taxpayer(
+            m_db, QStringLiteral("INSERT INTO DESFOR (CODIF, NOME, INSMF) VALUES (?, ?, ?)"));
+        for (int t = 0; t < kTaxpayers; ++t)
+            taxpayer({kFirstTaxpayer + t, QStringLiteral("CONTRIBUINTE %1").arg(t),
+                      t % 25 == 0 ? QVariant()
+                      : t % 4 == 0
+                          ? QVariant(code(t, 8) + QStringLiteral("/0001-") + code(t % 100, 2))
+                          : QVariant(code(t, 11))});
     }
 
     QSqlDatabase m_db;
@@ -236,11 +549,11 @@ private:
 } // namespace
 
 QSqlDatabase openDatabase(const QString& connectionName, const QString& path, QString* error) {
-    return Connection::open(connectionName, path, VeltSettings::fromFile(QStringLiteral("/dev/null")), error);
+    return Connection::open(connectionName, path,
+                            VeltSettings::fromFile(QStringLiteral("/dev/null")), error);
 }
 
-bool generateHostDatabase(const QString& path, int scale, GeneratedCounts* counts,
-                          QString* error) {
+bool generateHostDatabase(const QString& path, int scale, GeneratedCounts* counts, QString* error) {
     QProcess builder;
     builder.setProcessChannelMode(QProcess::MergedChannels);
     builder.start(QStringLiteral(KAVRA_SOURCE_DIR "/db/build-db"), {path});

@@ -12,6 +12,9 @@ struct GeneratedCounts {
     int commitments = 0;
     int liquidations = 0;
     int payments = 0;
+    int invoices = 0;
+    int invoiceItems = 0;
+    int allocations = 0; // payment allocations (RATEIO_PAGAMENTO)
     int revenueEntries = 0;
 };
 
@@ -19,8 +22,7 @@ struct GeneratedCounts {
 // over the year: db/build-db makes the schema, then the rows go in through
 // prepared statements in one transaction. Deterministic for a given scale.
 // Returns false with `error` set when the database cannot be made.
-bool generateHostDatabase(const QString& path, int scale, GeneratedCounts* counts,
-                          QString* error);
+bool generateHostDatabase(const QString& path, int scale, GeneratedCounts* counts, QString* error);
 
 // Opens a database file with the embedded engine and the default credentials.
 QSqlDatabase openDatabase(const QString& connectionName, const QString& path, QString* error);

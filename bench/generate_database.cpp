@@ -29,9 +29,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     std::printf("%s: scale %d, %d budget fichas, %d budget changes, %d commitments, %d "
-                "liquidations, %d payments, %d revenue entries, built in %.1f s\n",
+                "liquidations, %d payments, %d invoices, %d invoice items, %d payment "
+                "allocations, %d revenue entries, built in %.1f s\n",
                 qPrintable(path), scale, counts.budgetFichas, counts.changes, counts.commitments,
-                counts.liquidations, counts.payments, counts.revenueEntries,
-                double(timer.elapsed()) / 1000.0);
+                counts.liquidations, counts.payments, counts.invoices, counts.invoiceItems,
+                counts.allocations, counts.revenueEntries, double(timer.elapsed()) / 1000.0);
     return 0;
 }

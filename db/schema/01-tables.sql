@@ -593,7 +593,7 @@ CREATE TABLE PT_MOVBEM (
    --------------------------------------------------------------------- */
 
 /* Managers: TIPO '1' expense orderer, '2' asset manager, '3' procurement
-   manager. TIPO holds digits only: some statements compare it with 1. */
+   manager. TIPO is text and may hold anything: compare it as text. */
 CREATE TABLE KAVRA_GEST (
   CODIGO     INTEGER NOT NULL,
   EMPRESA    INTEGER,

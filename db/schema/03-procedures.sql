@@ -102,7 +102,10 @@ END^
    its annulments (reversed payments are negative, so they count back);
    an annulment row is returned too, with APAGAR 0, because its amount
    already counts in the commitment it annuls. Only movements dated up to
-   DTFIM count. DTINI, when given, keeps the commitments dated from it. */
+   DTFIM count. DTINI, when given, keeps the commitments dated from it.
+   Each sum reads only the rows of its commitment, through the commitment's
+   key: left to itself the optimizer may also walk the date index, which
+   reads every movement up to DTFIM once per commitment. */
 CREATE PROCEDURE SITUACAO (DTFIM DATE, DTINI DATE = NULL)
 RETURNS (
   PKEMP   INTEGER,
@@ -124,13 +127,16 @@ BEGIN
     BEGIN
       SELECT COALESCE(SUM(A.VADEM), 0) FROM DESPES A
       WHERE A.PKEMPA = :PKEMP AND A.VADEM < 0 AND A.DATAE <= :DTFIM
+      PLAN (A INDEX (IX_DESPES_PKEMPA))
       INTO :ANULADO;
       SELECT COALESCE(SUM(S.VADEM), 0) FROM DESSUB S
       WHERE S.PKEMP = :PKEMP AND S.DTPAG <= :DTFIM
+      PLAN (S INDEX (PK_DESSUB))
       INTO :PAGO;
       SELECT COALESCE(SUM(S.VADEM), 0) FROM DESPES A
       INNER JOIN DESSUB S ON S.PKEMP = A.PKEMP
       WHERE A.PKEMPA = :PKEMP AND A.VADEM < 0 AND S.DTPAG <= :DTFIM
+      PLAN JOIN (A INDEX (IX_DESPES_PKEMPA), S INDEX (PK_DESSUB))
       INTO :PAGO_ANULACOES;
       APAGAR = VADEM + ANULADO - PAGO - PAGO_ANULACOES;
     END

@@ -1,11 +1,13 @@
 #include "app/ExportForm.h"
 
+#include "app/ReportPreview.h"
 #include "app/StatusListView.h"
 #include "data/Connection.h"
 #include "data/VeltSettings.h"
+#include "export/ExportError.h"
 #include "export/ExportParams.h"
-#include "export/ExportRun.h"
 #include "export/RecordHelpers.h"
+#include "registers/EntityLookup.h"
 #include "registers/PesquisaEmpresa.h"
 #include "report/ErrorReport.h"
 #include "widgets/Dialogs.h"
@@ -17,72 +19,95 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QGuiApplication>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QScreen>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QThread>
 #include <QVBoxLayout>
 
 namespace kavra::app {
 
+namespace {
+QString rowsText(int rows) {
+    return rows == 1 ? QStringLiteral("1 registro") : QStringLiteral("%L1 registros").arg(rows);
+}
+} // namespace
+
 ExportForm::ExportForm(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Gera Arquivo TXT"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_run = std::make_unique<ExportRun>(*this, Connection::database());
     buildLayout();
-    m_sinceEvents.start();
 }
 
-ExportForm::~ExportForm() = default;
+ExportForm::~ExportForm() {
+    // Normally the form closes only when idle; a run still going when it is
+    // destroyed is stopped after its file, and its late events are dropped.
+    if (m_thread) {
+        m_worker->requestCancel();
+        m_thread->wait();
+    }
+}
+
+QString ExportForm::cancellingText() {
+    return QStringLiteral("Cancelando... a geração para ao fim do arquivo atual");
+}
 
 void ExportForm::buildLayout() {
-    cboMesDAK = new QComboBox(this);
+    // Everything lives in a scroll area: on a small screen the form scrolls
+    // instead of pushing its buttons off the window.
+    scrollArea = new QScrollArea(this);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setWidgetResizable(true);
+    auto* content = new QWidget(scrollArea);
+    content->setObjectName(QStringLiteral("exportContent"));
+
+    cboMesDAK = new QComboBox(content);
     cboMesDAK->addItems(ExportInputs::monthItems());
     cboMesDAK->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
     cboMesDAK->setCurrentIndex(-1);
     connect(cboMesDAK, &QComboBox::currentIndexChanged, this, &ExportForm::cboMesDAKChange);
 
-    edCaminho = new QLineEdit(this);
-    btnAbrir = new QPushButton(QStringLiteral("..."), this);
+    edCaminho = new QLineEdit(content);
+    btnAbrir = new QPushButton(QStringLiteral("..."), content);
     btnAbrir->setFixedWidth(32);
     btnAbrir->setToolTip(QStringLiteral("Selecionar a pasta"));
     connect(btnAbrir, &QPushButton::clicked, this, &ExportForm::escolherPasta);
-    edMunicipio = new QLineEdit(this);
+    edMunicipio = new QLineEdit(content);
     edMunicipio->setMaxLength(3);
-    btnEntidade = new QPushButton(QStringLiteral("..."), this);
+    btnEntidade = new QPushButton(QStringLiteral("..."), content);
     btnEntidade->setFixedWidth(32);
     btnEntidade->setToolTip(QStringLiteral("Pesquisar a entidade"));
     connect(btnEntidade, &QPushButton::clicked, this, &ExportForm::escolherEntidade);
-    edEmpresa = new QLineEdit(this);
-    lblNome = new QLabel(this);
+    edEmpresa = new QLineEdit(content);
+    connect(edEmpresa, &QLineEdit::editingFinished, this, &ExportForm::lookUpEntity);
+    lblNome = new QLabel(content);
     lblNome->setStyleSheet(QStringLiteral("font-weight: bold"));
+    lblNome->setWordWrap(true); // a long name takes a second line, never the next group's place
 
     auto* inputs = new QGridLayout;
-    inputs->addWidget(new QLabel(QStringLiteral("Mês de Referência:"), this), 0, 0);
+    inputs->addWidget(new QLabel(QStringLiteral("Mês de Referência:"), content), 0, 0);
     inputs->addWidget(cboMesDAK, 0, 1, 1, 2);
-    inputs->addWidget(new QLabel(QStringLiteral("Salvar Arquivos em:"), this), 1, 0);
+    inputs->addWidget(new QLabel(QStringLiteral("Salvar Arquivos em:"), content), 1, 0);
     inputs->addWidget(edCaminho, 1, 1);
     inputs->addWidget(btnAbrir, 1, 2);
-    inputs->addWidget(new QLabel(QStringLiteral("Município:"), this), 2, 0);
+    inputs->addWidget(new QLabel(QStringLiteral("Município:"), content), 2, 0);
     inputs->addWidget(edMunicipio, 2, 1);
     inputs->addWidget(btnEntidade, 2, 2);
-    inputs->addWidget(new QLabel(QStringLiteral("Entidade Contábil:"), this), 3, 0);
+    inputs->addWidget(new QLabel(QStringLiteral("Entidade Contábil:"), content), 3, 0);
     inputs->addWidget(edEmpresa, 3, 1);
     inputs->addWidget(lblNome, 4, 1, 1, 2);
+    inputs->setColumnStretch(1, 1);
 
-    auto* tipo = new QGroupBox(QStringLiteral("Tipo de Entidade"), this);
+    auto* tipo = new QGroupBox(QStringLiteral("Tipo de Entidade"), content);
     auto* tipoLayout = new QVBoxLayout(tipo);
     RzTipoEntidade = new QButtonGroup(this);
     const char* const kinds[] = {"Dados da Prefeitura", "Dados da Câmara",
@@ -94,10 +119,9 @@ void ExportForm::buildLayout() {
     }
     RzTipoEntidade->button(0)->setChecked(true);
 
-    auto* options = new QGroupBox(QStringLiteral("Arquivos Opcionais"), this);
+    auto* options = new QGroupBox(QStringLiteral("Arquivos Opcionais"), content);
     auto* optionsLayout = new QGridLayout(options);
-    const QString hint =
-        QStringLiteral("01. ORÇAMENTO\n24. RESTOS INSCRITOS\n29. SALDO INICIAL");
+    const QString hint = QStringLiteral("01. ORÇAMENTO\n24. RESTOS INSCRITOS\n29. SALDO INICIAL");
     auto box = [&](const char* text, int row, int col) {
         auto* c = new QCheckBox(QString::fromUtf8(text), options);
         c->setChecked(true);
@@ -107,58 +131,83 @@ void ExportForm::buildLayout() {
     };
     chINICIAL = box("Orçamento", 0, 0);
     chLICITACAO = box("Licitações", 0, 1);
-    chCONTRATOS = box("Contratos", 0, 2);
-    chOBRAS = box("Obras", 1, 0);
-    chPATRIMONIO = box("Patrimônio", 1, 1);
-    chPESSOAL = box("Pessoal", 1, 2);
+    chCONTRATOS = box("Contratos", 1, 0);
+    chOBRAS = box("Obras", 1, 1);
+    chPATRIMONIO = box("Patrimônio", 2, 0);
+    chPESSOAL = box("Pessoal", 2, 1);
 
-    btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), this);
+    btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), content);
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
-    BitParar = new QPushButton(QStringLiteral("Cancelar"), this);
+    BitParar = new QPushButton(QStringLiteral("Cancelar"), content);
     BitParar->setObjectName(QStringLiteral("BitParar"));
-    btnVisualizar = new QPushButton(QStringLiteral("Visualizar Erros"), this);
+    btnVisualizar = new QPushButton(QStringLiteral("Visualizar Erros"), content);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->setVisible(false);
-    auto* ajuda = new QPushButton(QStringLiteral("Ajuda"), this);
+    btnAjuda = new QPushButton(QStringLiteral("Ajuda"), content);
     connect(btnGeraArq, &QPushButton::clicked, this, &ExportForm::btnGeraArqClick);
     connect(BitParar, &QPushButton::clicked, this, &ExportForm::cancelar);
     connect(btnVisualizar, &QPushButton::clicked, this, &ExportForm::visualizarErros);
-    connect(ajuda, &QPushButton::clicked, this,
+    connect(btnAjuda, &QPushButton::clicked, this,
             [] { AbreAjuda(QStringLiteral("::/IDH_Topic2060.htm")); });
 
+    // One width for the column, "Visualizar Erros" shown or not.
+    const int buttonWidth = btnVisualizar->sizeHint().width() + 8;
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnGeraArq, BitParar, btnVisualizar, ajuda}) {
+    for (QPushButton* b : {btnGeraArq, BitParar, btnVisualizar, btnAjuda}) {
         b->setMinimumHeight(30);
+        b->setMinimumWidth(buttonWidth);
         buttons->addWidget(b);
     }
     buttons->addStretch();
 
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(tipo);
+    groups->addWidget(options);
+    groups->addStretch();
+    auto* left = new QVBoxLayout;
+    left->addLayout(inputs);
+    left->addLayout(groups);
     auto* top = new QHBoxLayout;
-    top->addLayout(inputs, 3);
-    auto* middle = new QVBoxLayout;
-    middle->addWidget(tipo);
-    middle->addWidget(options);
-    top->addLayout(middle, 2);
-    top->addLayout(buttons, 1);
+    top->addLayout(left, 1);
+    top->addLayout(buttons);
 
-    GParte = new QProgressBar(this);
-    GTodos = new QProgressBar(this);
+    GParte = new QProgressBar(content);
+    GParte->setObjectName(QStringLiteral("GParte"));
+    GTodos = new QProgressBar(content);
+    GTodos->setObjectName(QStringLiteral("GTodos"));
     for (QProgressBar* bar : {GParte, GTodos}) {
         bar->setRange(0, 100);
         bar->setValue(0);
         bar->setFormat(QStringLiteral("%p%"));
     }
-    lblStatus = new QLabel(this);
+    lblParte = new QLabel(content);
+    lblParte->setObjectName(QStringLiteral("lblParte"));
+    lblParte->setMinimumWidth(
+        fontMetrics().horizontalAdvance(QStringLiteral("000.000 de 000.000 registros")));
+    lblParte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* parte = new QHBoxLayout;
+    parte->addWidget(GParte, 1);
+    parte->addWidget(lblParte);
+    lblStatus = new QLabel(content);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lstStatus = new StatusListView(&m_run->statusList(), this);
+    // A long file label is cut at the edge instead of widening the form.
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lstStatus = new StatusListView(&m_status, content);
+    lstStatus->setMinimumHeight(120);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(top);
     layout->addWidget(lblStatus);
-    layout->addWidget(GParte);
+    layout->addLayout(parte);
     layout->addWidget(GTodos);
     layout->addWidget(lstStatus, 1);
-    layout->addWidget(createStatusLegend(this));
+    layout->addWidget(createStatusLegend(content));
+    scrollArea->setWidget(content);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scrollArea);
 }
 
 void ExportForm::showEvent(QShowEvent* event) {
@@ -176,8 +225,10 @@ void ExportForm::loadParams() {
     edMunicipio->setText(in.municipio);
     edEmpresa->setText(in.empresa);
     lblNome->setText(in.nomeEmpresa);
-    for (auto [box, value] : {std::pair{chLICITACAO, in.licitacao}, {chCONTRATOS, in.contratos},
-                              {chOBRAS, in.obras}, {chPATRIMONIO, in.patrimonio},
+    for (auto [box, value] : {std::pair{chLICITACAO, in.licitacao},
+                              {chCONTRATOS, in.contratos},
+                              {chOBRAS, in.obras},
+                              {chPATRIMONIO, in.patrimonio},
                               {chPESSOAL, in.pessoal}})
         box->setChecked(value);
     RzTipoEntidade->button(in.tipoEntidade)->setChecked(true);
@@ -205,41 +256,224 @@ void ExportForm::cboMesDAKChange() {
     chINICIAL->setChecked(ExportInputs::inicialForMonth(cboMesDAK->currentIndex() + 1));
 }
 
+void ExportForm::lookUpEntity() {
+    const QString code = edEmpresa->text().trimmed();
+    try {
+        const auto name = entityName(Connection::database(), code);
+        // An unknown number shows no name, so no other entity's name is stored.
+        lblNome->setText(name ? entityLabel(code, *name) : QString());
+    } catch (const QueryError& e) {
+        lblNome->clear();
+        showMessage(
+            errorMessage(QStringLiteral("O nome da entidade não pôde ser lido:\n") + e.text()));
+    }
+}
+
+bool ExportForm::entityKnown() {
+    // A missing month, an empty or non-numeric entity: the run says so itself, in its order.
+    const QString code = edEmpresa->text().trimmed();
+    if (cboMesDAK->currentIndex() < 0 || !isEntityNumber(code))
+        return true;
+    try {
+        if (const auto name = entityName(Connection::database(), code)) {
+            lblNome->setText(entityLabel(code, *name));
+            return true;
+        }
+    } catch (const QueryError& e) {
+        showMessage(
+            errorMessage(QStringLiteral("O nome da entidade não pôde ser lido:\n") + e.text()));
+        return false;
+    }
+    lblNome->clear();
+    showMessage(attention(QStringLiteral("A Entidade Contábil (") + code +
+                          QStringLiteral(") não foi encontrada!")));
+    focusField(InputField::Empresa);
+    return false;
+}
+
 void ExportForm::btnGeraArqClick() {
-    if (m_running)
+    if (isRunning() || !entityKnown())
         return;
+    startRun();
+}
+
+void ExportForm::startRun() {
+    m_status.clear();
+    m_errors.clear();
+    m_cancelling = false;
+    m_fileLabel.clear();
     btnVisualizar->setVisible(false);
+    applyProgress({});
     if (m_mexer.isEmpty())
         m_mexer = VeltSettings::read().ano;
-    m_run->run(inputs(), m_mexer);
-    btnVisualizar->setVisible(m_run->visualizarErrosVisible());
-    if (m_run->statusList().lines().isEmpty() && cboMesDAK->currentIndex() < 0)
+    // The worker opens its own connection to the database the program uses.
+    m_worker = std::make_unique<RunWorker>(Connection::database().databaseName(),
+                                           VeltSettings::read(), inputs(), m_mexer);
+    connectWorker(m_worker.get());
+    RunWorker* worker = m_worker.get();
+    m_thread.reset(QThread::create([worker] { worker->run(); }));
+    m_thread->setObjectName(QStringLiteral("ExportRun"));
+    btnGeraArq->setEnabled(false); // at once: no second run while this one starts
+    emit runStarted(worker);
+    m_thread->start();
+}
+
+void ExportForm::connectWorker(RunWorker* worker) {
+    const auto queued = Qt::QueuedConnection;
+    connect(
+        worker, &RunWorker::messageShown, this,
+        [this](const UserMessage& m) { deliver([this, m] { showRunMessage(m); }); }, queued);
+    connect(
+        worker, &RunWorker::lineReported, this,
+        [this](const StatusLine& l) {
+            deliver([this, l] {
+                m_status.applyReported(l);
+                lstStatus->scrollToBottom();
+            });
+        },
+        queued);
+    connect(
+        worker, &RunWorker::progressReported, this,
+        [this](const RunProgress& p) { deliver([this, p] { applyProgress(p); }); }, queued);
+    connect(
+        worker, &RunWorker::runningReported, this,
+        [this](bool running) { deliver([this, running] { setRunning(running); }); }, queued);
+    connect(
+        worker, &RunWorker::waitOpened, this,
+        [this](const QString& text) { deliver([this, text] { openWait(text); }); }, queued);
+    connect(
+        worker, &RunWorker::waitAdvanced, this,
+        [this](int value, int maximum) { deliver([=, this] { advanceWait(value, maximum); }); },
+        queued);
+    connect(
+        worker, &RunWorker::waitEnded, this, [this] { deliver([this] { m_wait.reset(); }); },
+        queued);
+    connect(
+        worker, &RunWorker::inputFocused, this,
+        [this](InputField f) { deliver([this, f] { focusField(f); }); }, queued);
+    connect(
+        worker, &RunWorker::runEnded, this,
+        [this](const RunOutcome& o) { deliver([this, o] { finishRun(o); }); }, queued);
+}
+
+void ExportForm::deliver(std::function<void()> event) {
+    m_pending.push_back(std::move(event));
+    if (m_delivering)
+        return; // a message box is open: this waits for its answer
+    m_delivering = true;
+    while (!m_pending.empty()) {
+        const std::function<void()> next = std::move(m_pending.front());
+        m_pending.pop_front();
+        next();
+    }
+    m_delivering = false;
+}
+
+void ExportForm::showRunMessage(const UserMessage& message) {
+    // The user who chose to quit is not held by the run's last words.
+    if (m_quitting) {
+        qInfo("%s: %s", qUtf8Printable(message.caption), qUtf8Printable(message.text));
+        return;
+    }
+    showMessage(message);
+}
+
+void ExportForm::applyProgress(const RunProgress& p) {
+    GTodos->setValue(RunProgress::percent(p.todosValue, p.todosMaximum));
+    // A new label is a new file: until its rows come, what the bar holds
+    // belongs to the previous one.
+    const bool newFile = p.label != m_fileLabel;
+    m_fileLabel = p.label;
+    if (p.label.isEmpty()) {
+        GParte->setRange(0, 100);
+        GParte->setValue(0);
+        lblParte->clear();
+    } else if (newFile || p.parteMaximum <= 0) {
+        // Rows not known before: a busy bar and the rows counted so far.
+        GParte->setRange(0, 0);
+        lblParte->setText(newFile || p.parteValue <= 0 ? QString() : rowsText(p.parteValue));
+    } else {
+        GParte->setRange(0, 100);
+        GParte->setValue(RunProgress::percent(p.parteValue, p.parteMaximum));
+        lblParte->setText(QStringLiteral("%L1 de ").arg(p.parteValue) + rowsText(p.parteMaximum));
+    }
+    lblStatus->setText(m_cancelling && !p.label.isEmpty() ? cancellingText() : p.label);
+}
+
+void ExportForm::setRunning(bool running) {
+    btnGeraArq->setEnabled(!running);
+    btnVisualizar->setEnabled(!running);
+    BitParar->setEnabled(true);
+}
+
+void ExportForm::focusField(InputField field) {
+    switch (field) {
+    case InputField::Month:
         cboMesDAK->setFocus();
-    if (m_closeAfterRun)
-        close();
+        break;
+    case InputField::Empresa:
+        edEmpresa->setFocus();
+        break;
+    case InputField::Municipio:
+        edMunicipio->setFocus();
+        break;
+    }
+}
+
+void ExportForm::openWait(const QString& text) {
+    m_wait = std::make_unique<WaitWindow>(this);
+    m_wait->setObjectName(QStringLiteral("Aguarde"));
+    m_wait->setText(text);
+    m_wait->show();
+}
+
+void ExportForm::advanceWait(int value, int maximum) {
+    if (!m_wait)
+        return;
+    m_wait->setMaximum(maximum);
+    m_wait->setValue(value);
+}
+
+void ExportForm::finishRun(const RunOutcome& outcome) {
+    m_thread->wait(); // it has sent its last event and is returning
+    m_thread.reset();
+    m_worker.reset();
+    m_wait.reset();
+    m_errors = outcome.errors;
+    m_cancelling = false;
+    setRunning(false);
+    btnVisualizar->setVisible(outcome.visualizarErros);
+    lblStatus->clear();
+    emit runFinished(outcome.result);
+    if (m_closeAfterRun) {
+        // In the main window the form sits in an inner window: that one goes.
+        if (auto* inner = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            inner->close();
+        else
+            close();
+    }
 }
 
 void ExportForm::cancelar() {
-    m_run->requestCancel();
-    QCoreApplication::processEvents();
+    if (!isRunning())
+        return;
+    m_cancelling = true;
+    m_worker->requestCancel();
+    lblStatus->setText(cancellingText());
+}
+
+void ExportForm::cancelForQuit() {
+    m_quitting = true;
+    cancelar();
 }
 
 void ExportForm::visualizarErros() {
-    ErrorReport report(ReportHeader::fromClient(Connection::database(), m_mexer),
-                       m_run->errorLog().entries());
+    QString error;
+    ErrorReport report(ReportHeader::fromClient(Connection::database(), m_mexer, &error), m_errors);
+    if (!error.isEmpty())
+        showMessage(errorMessage(error));
     QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(ErrorReport::title());
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&report](QPrinter* p) { report.print(p); });
-    // Maximised, at the page's real size.
-    if (auto* pages = preview.findChild<QPrintPreviewWidget*>()) {
-        pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
-        pages->setZoomFactor(1.0);
-    }
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        preview.setGeometry(screen->availableGeometry());
-    preview.setWindowState(Qt::WindowMaximized);
+    ReportPreview preview(report, &printer, this);
     preview.exec();
 }
 
@@ -255,76 +489,17 @@ void ExportForm::escolherEntidade() {
     PesquisaEmpresa search(this);
     if (ExibeFormulario(&search) == QDialog::Accepted && search.hasCurrent()) {
         edMunicipio->setText(ZerosEsquerda(3, search.codigoMunicipio()));
-        lblNome->setText(search.empresa() + QStringLiteral(" - ") + search.nome());
+        lblNome->setText(entityLabel(search.empresa(), search.nome()));
         edEmpresa->setText(search.empresa());
     }
     edMunicipio->setFocus();
 }
 
-void ExportForm::show(const UserMessage& message) {
-    if (message.text == QLatin1String("Entidade Contábil,\nNão Pode Ficar Vázio!"))
-        edEmpresa->setFocus();
-    else if (message.text == QLatin1String("Escolha o Mês de Referência !"))
-        cboMesDAK->setFocus();
-    showMessage(message);
-}
-
-void ExportForm::fileReported(const StatusLine&) {
-    lstStatus->scrollToBottom();
-    lstStatus->viewport()->update();
-}
-
-void ExportForm::progressChanged(const RunProgress& p) {
-    GParte->setValue(RunProgress::percent(p.parteValue, p.parteMaximum));
-    GTodos->setValue(RunProgress::percent(p.todosValue, p.todosMaximum));
-    if (lblStatus->text() != p.label) {
-        lblStatus->setText(p.label);
-        lblStatus->repaint();
-    }
-    // A long file must not freeze the window: repaint and take input now and
-    // then. A cancel request made here is still seen only at the file's end.
-    if (m_running && m_sinceEvents.elapsed() > 60) {
-        m_sinceEvents.restart();
-        QCoreApplication::processEvents();
-    }
-}
-
-void ExportForm::processPendingEvents() {
-    m_sinceEvents.restart();
-    QCoreApplication::processEvents();
-}
-
-void ExportForm::runningChanged(bool running) {
-    m_running = running;
-    btnGeraArq->setEnabled(!running);
-    btnVisualizar->setEnabled(!running);
-    BitParar->setEnabled(true);
-}
-
-void ExportForm::waitShown(const QString& text) {
-    m_wait = std::make_unique<WaitWindow>(this);
-    m_wait->setText(text);
-    m_wait->show();
-    m_wait->repaint();
-}
-
-void ExportForm::waitProgress(int value, int maximum) {
-    if (!m_wait)
-        return;
-    m_wait->setMaximum(maximum);
-    m_wait->setValue(value);
-    m_wait->repaint();
-}
-
-void ExportForm::waitClosed() {
-    m_wait.reset();
-}
-
 void ExportForm::closeEvent(QCloseEvent* event) {
     // Closing during a run cancels it; the form closes once the current file is done.
-    if (m_running) {
+    if (isRunning()) {
         m_closeAfterRun = true;
-        m_run->requestCancel();
+        cancelar();
         event->ignore();
         return;
     }

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "export/ExportObserver.h"
+#include "app/RunWorker.h"
+#include "export/StatusList.h"
 
-#include <QElapsedTimer>
 #include <QWidget>
+#include <deque>
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
@@ -13,9 +15,10 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
+class QThread;
 
 namespace kavra {
-class ExportRun;
 struct ExportInputs;
 }
 
@@ -24,28 +27,26 @@ namespace kavra::app {
 class StatusListView;
 class WaitWindow;
 
-// TfrmGeraArquivoTXT: the export form. It collects the inputs, drives the
-// export engine and shows its progress, status list and messages.
-class ExportForm : public QWidget, public ExportObserver {
+// TfrmGeraArquivoTXT: the export form. It collects the inputs, runs the export
+// on a worker thread with a connection of its own, and shows the run's
+// progress, status list and messages as they arrive; the window answers input
+// at every moment of a run.
+class ExportForm : public QWidget {
     Q_OBJECT
 public:
     explicit ExportForm(QWidget* parent = nullptr);
     ~ExportForm() override;
 
-    // ExportObserver
-    using QWidget::show;
-    void show(const UserMessage& message) override;
-    void fileReported(const StatusLine& line) override;
-    void progressChanged(const RunProgress& progress) override;
-    void processPendingEvents() override;
-    void runningChanged(bool running) override;
-    void waitShown(const QString& text) override;
-    void waitProgress(int value, int maximum) override;
-    void waitClosed() override;
-
     ExportInputs inputs() const;
-    bool isRunning() const { return m_running; }
-    ExportRun& engine() { return *m_run; }
+    bool isRunning() const { return m_thread != nullptr; }
+    // The lines reported by the last run, as the list shows them.
+    StatusList& statusList() { return m_status; }
+    const QList<ErrorLogEntry>& errorEntries() const { return m_errors; }
+    // While quitting: cancel the run after its current file and keep its
+    // messages off the screen; runFinished follows.
+    void cancelForQuit();
+
+    static QString cancellingText();
 
     // The controls, by their names, for the front end's own use and for tests.
     QComboBox* cboMesDAK;
@@ -65,10 +66,19 @@ public:
     QPushButton* btnVisualizar;
     QPushButton* btnAbrir;
     QPushButton* btnEntidade;
+    QPushButton* btnAjuda;
     QProgressBar* GParte;
+    QLabel* lblParte; // rows of the current file
     QProgressBar* GTodos;
     QLabel* lblStatus;
     StatusListView* lstStatus;
+    QScrollArea* scrollArea;
+
+signals:
+    // A run's worker is about to start: its signals can be connected now.
+    void runStarted(kavra::app::RunWorker* worker);
+    // The run has ended and the form is idle again.
+    void runFinished(kavra::RunResult result);
 
 public slots:
     void btnGeraArqClick();
@@ -77,6 +87,8 @@ public slots:
     void escolherPasta();
     void escolherEntidade();
     void cboMesDAKChange();
+    // The name of the typed entity, or nothing when there is none of that number.
+    void lookUpEntity();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -85,13 +97,33 @@ protected:
 private:
     void loadParams();
     void buildLayout();
-    std::unique_ptr<ExportRun> m_run;
+    bool entityKnown();
+    void startRun();
+    void connectWorker(RunWorker* worker);
+    // Worker events, in the order they were sent; a message box holds back
+    // those after it until it is answered, as the run's own order has it.
+    void deliver(std::function<void()> event);
+    void showRunMessage(const UserMessage& message);
+    void applyProgress(const RunProgress& progress);
+    void setRunning(bool running);
+    void focusField(InputField field);
+    void openWait(const QString& text);
+    void advanceWait(int value, int maximum);
+    void finishRun(const RunOutcome& outcome);
+
+    StatusList m_status;
+    QList<ErrorLogEntry> m_errors;
     std::unique_ptr<WaitWindow> m_wait;
+    std::unique_ptr<RunWorker> m_worker;
+    std::unique_ptr<QThread> m_thread;
+    std::deque<std::function<void()>> m_pending;
     QString m_mexer;
-    bool m_running = false;
+    QString m_fileLabel; // the label of the file the bars show
+    bool m_delivering = false;
+    bool m_cancelling = false;
+    bool m_quitting = false;
     bool m_paramsLoaded = false;
     bool m_closeAfterRun = false;
-    QElapsedTimer m_sinceEvents;
 };
 
 } // namespace kavra::app

@@ -5,21 +5,44 @@
 #include "data/Connection.h"
 #include "data/ProgramFolder.h"
 #include "data/VeltSettings.h"
+#include "report/ErrorReport.h"
+#include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kavra::app {
+
+namespace {
+// A side-bar button that Enter presses, as Space does.
+class SideBarButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            click();
+            event->accept();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+};
+} // namespace
 
 QString MainWindow::version() {
     return QStringLiteral(KAVRA_VERSION);
@@ -89,7 +112,8 @@ QWidget* MainWindow::buildSideBar() {
         {"Sair", "Sair", QStyle::SP_DialogCloseButton, &MainWindow::sair},
     };
     for (const auto& b : buttons) {
-        auto* button = new QToolButton(bar);
+        auto* button = new SideBarButton(bar);
+        button->setFocusPolicy(Qt::StrongFocus);
         button->setObjectName(QString::fromUtf8(b.text));
         button->setText(QString::fromUtf8(b.text));
         button->setToolTip(QString::fromUtf8(b.hint));
@@ -124,15 +148,52 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (m_clientRead)
         return;
     m_clientRead = true;
-    m_panels[0]->setText(VeltSettings::read().ano);
-    QSqlQuery q(Connection::database());
-    if (q.exec(QStringLiteral("SELECT * FROM CADCLI")) && q.next()) {
-        const QSqlRecord r = q.record();
-        const QString mexer = q.value(r.indexOf(QStringLiteral("MEXER"))).toString().trimmed();
-        if (!mexer.isEmpty())
-            Connection::setYear(mexer);
-        m_panels[1]->setText(q.value(r.indexOf(QStringLiteral("CLNT1"))).toString().trimmed());
+    const QString ano = VeltSettings::read().ano;
+    m_panels[0]->setText(ano);
+    QString error;
+    m_panels[1]->setText(ReportHeader::fromClient(Connection::database(), ano, &error).nome);
+    if (!error.isEmpty()) // told once the window is up
+        QTimer::singleShot(0, this, [error] { showMessage(errorMessage(error)); });
+}
+
+ExportForm* MainWindow::runningExport() const {
+    ExportForm* form = exportForm();
+    return form && form->isRunning() ? form : nullptr;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // A run is stopped after its current file and waited for; the window
+    // stays up and answering meanwhile, and closes when the run has ended.
+    if (ExportForm* form = runningExport()) {
+        if (!m_closing) {
+            if (!m_closeWithoutAsking &&
+                !Dialogs::current().askYesNo(
+                    {QStringLiteral("Atenção"),
+                     QStringLiteral("Há uma geração de arquivos em andamento.\nDeseja cancelá-la "
+                                    "e sair do programa?"),
+                     MessageIcon::Question})) {
+                event->ignore();
+                return;
+            }
+            m_closing = true;
+            connect(form, &ExportForm::runFinished, this, &QWidget::close, Qt::QueuedConnection);
+            form->cancelForQuit();
+        }
+        event->ignore();
+        return;
     }
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        emit closed();
+}
+
+void MainWindow::closeWithoutAsking() {
+    m_closeWithoutAsking = true;
+    // Open dialogs would keep the program waiting for an answer nobody gives.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+            dialog->reject();
+    close();
 }
 
 QMdiSubWindow* MainWindow::visibleInnerWindow() const {
@@ -150,13 +211,26 @@ ExportForm* MainWindow::exportForm() const {
 }
 
 void MainWindow::gerarArquivos() {
-    setUpdatesEnabled(false);
+    if (m_closing)
+        return;
     if (QMdiSubWindow* open = visibleInnerWindow()) {
-        if (!open->close()) { // a running export finishes its file first
-            setUpdatesEnabled(true);
+        if (!open->close()) {
+            // A running export stops after its current file and then closes
+            // its window; the fresh form opens when that window has gone.
+            if (!m_freshFormPending) {
+                m_freshFormPending = true;
+                connect(
+                    open, &QObject::destroyed, this,
+                    [this] {
+                        m_freshFormPending = false;
+                        gerarArquivos();
+                    },
+                    Qt::QueuedConnection);
+            }
             return;
         }
     }
+    setUpdatesEnabled(false);
     auto* form = new ExportForm;
     QMdiSubWindow* window = m_mdi->addSubWindow(form);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -21,8 +21,15 @@ public:
     static QString caption();
 
     ExportForm* exportForm() const;
+    // A termination signal: the same path as closing the window, without the
+    // question, and with open dialogs dismissed.
+    void closeWithoutAsking();
     QLabel* statusPanel(int index) const { return m_panels[index]; }
     QMdiArea* workArea() const { return m_mdi; }
+
+signals:
+    // The window has closed for good: the program may end.
+    void closed();
 
 public slots:
     void gerarArquivos();
@@ -31,14 +38,19 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    ExportForm* runningExport() const;
     void buildMenu();
     QWidget* buildSideBar();
     QMdiSubWindow* visibleInnerWindow() const;
     QMdiArea* m_mdi;
     QLabel* m_panels[4];
     bool m_clientRead = false;
+    bool m_closing = false; // a run is being stopped so that the window can close
+    bool m_closeWithoutAsking = false;
+    bool m_freshFormPending = false;
 };
 
 } // namespace kavra::app

@@ -2,11 +2,13 @@
 
 #include "export/ExportParams.h"
 #include "export/StatusList.h"
+#include "widgets/FlowLayout.h"
 #include "widgets/FormStack.h"
 
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -89,7 +91,10 @@ StatusListView::StatusListView(StatusList* list, QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setStretchLastSection(false);
-    const int widths[] = {120, 300, 70, 85, 85, 200};
+    // The file name column holds a whole name beside its icon in any font.
+    const int nameWidth =
+        qMax(120, fontMetrics().horizontalAdvance(QStringLiteral("WW201103.WWW")) + 16 + 28);
+    const int widths[] = {nameWidth, 300, 70, 85, 85, 200};
     for (int c = 0; c < 6; ++c)
         setColumnWidth(c, widths[c]);
     connect(this, &QTreeView::doubleClicked, this,
@@ -99,11 +104,27 @@ StatusListView::StatusListView(StatusList* list, QWidget* parent)
 
 void StatusListView::resizeEvent(QResizeEvent* event) {
     QTreeView::resizeEvent(event);
-    const int w = (width() - 360) / 2 - 10;
+    // The two wide columns share what the four fixed ones leave.
+    int fixed = 0;
+    for (int c : {int(StatusList::Arquivo), int(StatusList::Linhas), int(StatusList::Data),
+                  int(StatusList::Tamanho)})
+        fixed += columnWidth(c);
+    const int w = (width() - fixed) / 2 - 10;
     if (w > 0) {
         setColumnWidth(StatusList::Descricao, w);
         setColumnWidth(StatusList::SalvoEm, w);
     }
+}
+
+void StatusListView::keyPressEvent(QKeyEvent* event) {
+    // Enter opens the current line, as a double click does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        currentIndex().isValid()) {
+        openLine(currentIndex().row());
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 void StatusListView::openLine(int row) {
@@ -120,20 +141,24 @@ void StatusListView::openLine(int row) {
 QWidget* createStatusLegend(QWidget* parent) {
     auto* legend = new QWidget(parent);
     legend->setObjectName(QStringLiteral("legend"));
-    auto* row = new QHBoxLayout(legend);
-    row->setContentsMargins(0, 0, 0, 0);
+    // A narrow window wraps the legend instead of cutting it.
+    auto* flow = new FlowLayout(legend, 14);
+    flow->setContentsMargins(0, 0, 0, 0);
     using S = FileStatus;
     for (S status : {S::ComSucesso, S::DadosIncorretos, S::SendoPreenchido, S::NenhumaInformacao,
                      S::NaoGerado}) {
-        auto* icon = new QLabel(legend);
+        auto* item = new QWidget(legend);
+        auto* row = new QHBoxLayout(item);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        auto* icon = new QLabel(item);
         icon->setPixmap(statusIcon(int(status)).pixmap(16, 16));
-        auto* text = new QLabel(caption(status), legend);
+        auto* text = new QLabel(caption(status), item);
         text->setObjectName(QStringLiteral("legend%1").arg(int(status)));
         row->addWidget(icon);
         row->addWidget(text);
-        row->addSpacing(14);
+        flow->addWidget(item);
     }
-    row->addStretch();
     return legend;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QIdentityProxyModel>
 #include <QIcon>
+#include <QIdentityProxyModel>
 #include <QTreeView>
 
 namespace kavra {
@@ -24,15 +24,19 @@ public:
 };
 
 // lstStatus: read-only, whole-row selection, the columns' widths and resize rule;
-// a double click opens the line's file in the user's text editor.
+// a double click or Enter opens the line's file in the user's text editor.
 class StatusListView : public QTreeView {
     Q_OBJECT
 public:
     StatusListView(StatusList* list, QWidget* parent = nullptr);
     void openLine(int row);
+    // Small: the list takes what the form leaves, and a small screen scrolls
+    // only when even that is not enough.
+    QSize sizeHint() const override { return {600, 140}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     StatusList* m_list;

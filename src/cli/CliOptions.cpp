@@ -24,8 +24,8 @@ const Toggle kToggles[] = {
 const char* const kHelpTail =
     "\nInputs not given are taken from KAVRAPARAM.ini, as the export form does.\n"
     "The year and the database come from Velt.ini in the program folder.\n\n"
-    "Not written yet by this version (listed after each run): the revenue receipts,\n"
-    "procurement, contract, expense document, credit, CF/DA/VI, works and asset files;\n"
+    "Not written yet by this version (listed after each run): the procurement,\n"
+    "contract, expense document, works and asset files;\n"
     "--licitacoes, --contratos, --obras and --patrimonio are accepted but write nothing yet.\n\n"
     "Exit status:\n"
     "  0  files generated successfully\n"
@@ -51,9 +51,8 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
     const QCommandLineOption municipio(QStringLiteral("municipio"),
                                        QStringLiteral("Municipality code (digits)."),
                                        QStringLiteral("N"));
-    const QCommandLineOption empresa(QStringLiteral("empresa"),
-                                     QStringLiteral("Accounting entity code."),
-                                     QStringLiteral("E"));
+    const QCommandLineOption empresa(
+        QStringLiteral("empresa"), QStringLiteral("Accounting entity code."), QStringLiteral("E"));
     const QCommandLineOption tipo(
         QStringLiteral("tipo-entidade"),
         QStringLiteral("Kind of entity: 0 Prefeitura, 1 Câmara, 2 Institutos e Outros."),
@@ -61,13 +60,15 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
     const QCommandLineOption programDir(QStringLiteral("program-dir"),
                                         QStringLiteral("Program folder (Velt.ini, LOG_ERROS.XML)."),
                                         QStringLiteral("DIR"));
-    const QCommandLineOption report(QStringLiteral("error-report"),
-                                    QStringLiteral("After the run, write the error report as a PDF."),
-                                    QStringLiteral("FILE.pdf"));
+    const QCommandLineOption report(
+        QStringLiteral("error-report"),
+        QStringLiteral("After the run, write the error report as a PDF."),
+        QStringLiteral("FILE.pdf"));
     parser.addOptions({month, root, municipio, empresa, tipo, programDir, report});
     QList<QCommandLineOption> on, off;
     for (const Toggle& t : kToggles) {
-        on << QCommandLineOption(QLatin1String(t.name), QStringLiteral("Include the %1.").arg(QLatin1String(t.what)));
+        on << QCommandLineOption(QLatin1String(t.name),
+                                 QStringLiteral("Include the %1.").arg(QLatin1String(t.what)));
         off << QCommandLineOption(QStringLiteral("sem-") + QLatin1String(t.name),
                                   QStringLiteral("Leave out the %1.").arg(QLatin1String(t.what)));
         parser.addOption(on.last());

@@ -9,11 +9,6 @@ namespace kavra {
 const QString Connection::kName = QStringLiteral("Conexao");
 
 namespace {
-QString& programYear() {
-    static QString year;
-    return year;
-}
-
 // The engine's reason in words a user can act on, followed by its own text.
 QString readableReason(const QString& engineError) {
     static const struct {
@@ -21,7 +16,8 @@ QString readableReason(const QString& engineError) {
         const char* meaning;
     } known[] = {
         {"No such file or directory", "o arquivo da base de dados não existe nesta pasta"},
-        {"user name and password", "usuário ou senha recusados (chaves Usuario e Senha do Velt.ini)"},
+        {"user name and password",
+         "usuário ou senha recusados (chaves Usuario e Senha do Velt.ini)"},
         {"Unable to complete network request", "o servidor da base de dados não responde"},
         {"Failed to establish a connection", "o servidor da base de dados não responde"},
         {"Device or resource busy", "a base de dados está em uso por outro programa"},
@@ -87,16 +83,15 @@ bool Connection::testaBaseDados(const QString& fileName, const QString& code,
 ConnectionStart Connection::start() {
     ConnectionStart result;
     const VeltSettings settings = VeltSettings::read();
-    programYear() = settings.ano;
     result.year = settings.ano;
     if (!testaBaseDados(yearDatabaseName(settings.ano), QStringLiteral("D"), &result.engineError)) {
         result.failure = databaseNotFound(result.engineError);
         return result;
     }
     close();
-    QSqlDatabase db = open(kName, CaminhoBase(settings, QStringLiteral("B")) +
-                                      yearDatabaseName(settings.ano),
-                           settings, &result.engineError);
+    QSqlDatabase db =
+        open(kName, CaminhoBase(settings, QStringLiteral("B")) + yearDatabaseName(settings.ano),
+             settings, &result.engineError);
     if (!db.isOpen())
         result.failure = databaseNotFound(result.engineError);
     return result;
@@ -104,14 +99,6 @@ ConnectionStart Connection::start() {
 
 QSqlDatabase Connection::database() {
     return QSqlDatabase::database(kName, false);
-}
-
-QString Connection::year() {
-    return programYear();
-}
-
-void Connection::setYear(const QString& year) {
-    programYear() = year;
 }
 
 void Connection::close() {

@@ -32,9 +32,6 @@ public:
     static ConnectionStart start();
 
     static QSqlDatabase database();
-    static QString year();
-    // The client record's financial year (CADCLI.MEXER) becomes the program's year.
-    static void setYear(const QString& year);
     static void close();
 
     // Opens a connection of the given name on a database path with the settings'

@@ -1,5 +1,5 @@
-#include "export/FileGroup.h"
 #include "export/ExportRun.h"
+#include "export/FileGroup.h"
 #include "export/files/FileGroups.h"
 
 #include <QStringList>
@@ -13,8 +13,13 @@ const std::vector<FileGroup>& runOrder() {
         monthBudgetGroup(),
         registryGroup(),
         balanceGroup(),
-        // revenue receipts; procurement; contracts; expense documents; credits;
-        // other monthly files; works
+        receiptGroup(),
+        // procurement; contracts (before the expense documents)
+        expenseDocumentGroup(),
+        expenseDocumentIIGroup(),
+        creditGroup(),
+        otherMonthlyGroup(),
+        // works
         payrollListingGroup(),
         // assets
         responsiblesGroup(),
@@ -31,15 +36,11 @@ int filesOfRun(const ExportInputs& inputs) {
 
 QStringList ExportRun::groupsNotWrittenYet(const ExportInputs& in) {
     // Each group leaves this list when it joins produceFiles().
-    QStringList out{QStringLiteral("receitas (TR, AT, TX, AX)")};
+    QStringList out;
     if (in.licitacao)
         out << QStringLiteral("licitações (LI, PE, CL, MC, LT, TL, DL)");
     if (in.contratos)
         out << QStringLiteral("contratos (CO, CT)");
-    out << QStringLiteral("despesas (NE, LQ, NF, IF, NP, PF, CP, AE, EF, RP, DP, EL, EG, XD, XE)");
-    out << (in.prefeituraOuCamara() ? QStringLiteral("créditos adicionais (CA, FA, RT, DT)")
-                                    : QStringLiteral("créditos adicionais (RT, DT)"));
-    out << QStringLiteral("convênios, diárias e variações (CF, DA, VI)");
     if (in.obras)
         out << QStringLiteral("obras (OS)");
     if (in.patrimonio)

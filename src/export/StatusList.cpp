@@ -34,21 +34,28 @@ QVariant StatusList::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole)
         return {};
     switch (index.column()) {
-    case Arquivo: return l.name;
-    case Descricao: return l.description;
-    case Linhas: return l.lines;
-    case Data: return l.date;
-    case Tamanho: return l.size;
-    case SalvoEm: return l.path;
-    default: return {};
+    case Arquivo:
+        return l.name;
+    case Descricao:
+        return l.description;
+    case Linhas:
+        return l.lines;
+    case Data:
+        return l.date;
+    case Tamanho:
+        return l.size;
+    case SalvoEm:
+        return l.path;
+    default:
+        return {};
     }
 }
 
 QVariant StatusList::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    static const char* const titles[] = {"Arquivo Gerado", "Descrição do Arquivo", "Linhas",
-                                         "Data", "Tamanho", "Arquivo Salvo em..."};
+    static const char* const titles[] = {"Arquivo Gerado", "Descrição do Arquivo", "Linhas", "Data",
+                                         "Tamanho",        "Arquivo Salvo em..."};
     return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
 }
 
@@ -84,7 +91,8 @@ void StatusList::ESCREVE_ESTATUS(const QString& path, FileStatus condicao) {
     } else {
         const qint64 n = ContaLinhas(path);
         if (n < 0)
-            throw ExportError(fileErrorText(QStringLiteral("ler"), path, QFile(path).errorString()));
+            throw ExportError(
+                fileErrorText(QStringLiteral("ler"), path, QFile(path).errorString()));
         if (n < 1) {
             setCurrentStatus(FileStatus::NenhumaInformacao);
         } else if (m_current >= 0) {
@@ -98,6 +106,21 @@ void StatusList::ESCREVE_ESTATUS(const QString& path, FileStatus condicao) {
     }
     if (m_current >= 0)
         emit lineReported(m_current);
+}
+
+void StatusList::applyReported(const StatusLine& line) {
+    if (line.status == FileStatus::SendoPreenchido || line.status == FileStatus::NaoGerado ||
+        m_current < 0) {
+        const int row = int(m_lines.size());
+        beginInsertRows({}, row, row);
+        m_lines.append(line);
+        endInsertRows();
+        m_current = row;
+    } else {
+        m_lines[m_current] = line;
+        emit dataChanged(index(m_current, 0), index(m_current, ColumnCount - 1));
+    }
+    emit lineReported(m_current);
 }
 
 qint64 StatusList::ContaLinhas(const QString& path) {

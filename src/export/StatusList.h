@@ -9,7 +9,6 @@
 
 namespace kavra {
 
-
 struct StatusLine {
     QString name;
     QString description;
@@ -41,6 +40,9 @@ public:
     // deletes the file; ComSucesso and DadosIncorretos complete the current line
     // from the file on disk. Throws ExportError when the finished file cannot be read.
     void ESCREVE_ESTATUS(const QString& path, FileStatus condicao);
+    // A line reported by a run elsewhere (another thread's list): a line being
+    // filled or only listed is appended, any other completes the current line.
+    void applyReported(const StatusLine& line);
 
     const QList<StatusLine>& lines() const { return m_lines; }
     int currentLine() const { return m_current; }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/Connection.h"
+
 #include <QDialog>
+#include <QSqlDatabase>
 
 class QSqlQueryModel;
 class QTableView;
@@ -12,7 +15,10 @@ namespace kavra::app {
 class PesquisaEmpresa : public QDialog {
     Q_OBJECT
 public:
-    explicit PesquisaEmpresa(QWidget* parent = nullptr);
+    explicit PesquisaEmpresa(QWidget* parent = nullptr,
+                             const QSqlDatabase& db = Connection::database());
+    // Why the list is empty when it could not be read; shown once the form is up.
+    QString errorText() const { return m_error; }
 
     bool hasCurrent() const;
     QString empresa() const;
@@ -20,8 +26,12 @@ public:
     QString codigoMunicipio() const;
     QTableView* grid() const { return m_grid; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QString field(int column) const;
+    QString m_error;
     QSqlQueryModel* m_model;
     QTableView* m_grid;
 };

@@ -1,6 +1,8 @@
 #include "report/ErrorReport.h"
 
 #include "data/SaveFile.h"
+#include "export/ExportError.h"
+#include "export/Query.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -21,11 +23,14 @@ QString esc(const QString& s) {
 constexpr qreal kFooterMm = 12.0;
 } // namespace
 
-ReportHeader ReportHeader::fromClient(const QSqlDatabase& db, const QString& fallbackYear) {
+ReportHeader ReportHeader::fromClient(const QSqlDatabase& db, const QString& fallbackYear,
+                                      QString* errorText) {
     ReportHeader h;
     h.exercicio = fallbackYear;
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SELECT * FROM CADCLI")) && q.next()) {
+    try {
+        QSqlQuery q = runStatement(db, QStringLiteral("SELECT * FROM CADCLI"));
+        if (!fetchNext(q))
+            return h;
         const QSqlRecord r = q.record();
         auto text = [&](const char* name) {
             const int i = r.indexOf(QLatin1String(name));
@@ -36,6 +41,10 @@ ReportHeader ReportHeader::fromClient(const QSqlDatabase& db, const QString& fal
         h.nome = text("CLNT1");
         h.endereco = text("ENDERE");
         h.cgc = text("CGC");
+    } catch (const QueryError& e) {
+        if (errorText)
+            *errorText =
+                QStringLiteral("Os dados do cliente (CADCLI) não puderam ser lidos:\n") + e.text();
     }
     return h;
 }
@@ -58,23 +67,25 @@ QList<ErrorReport::Group> ErrorReport::groups(const QList<ErrorLogEntry>& entrie
 QTextDocument* ErrorReport::document() {
     if (m_document)
         return m_document.get();
-    QString html = QStringLiteral(
-        "<html><body style='font-family:Arial,Helvetica,sans-serif; font-size:9pt'>"
-        "<table width='100%' cellspacing='0' cellpadding='0'><tr><td>"
-        "<b>Exercício: %1</b><br><b>%2</b><br>%3<br>%4</td></tr></table>"
-        "<hr><p align='center' style='font-size:12pt'><b>%5</b></p><hr>")
-                       .arg(esc(m_header.exercicio), esc(m_header.nome), esc(m_header.endereco),
-                            esc(m_header.cgc), esc(title()));
+    QString html =
+        QStringLiteral("<html><body style='font-family:Arial,Helvetica,sans-serif; font-size:9pt'>"
+                       "<table width='100%' cellspacing='0' cellpadding='0'><tr><td>"
+                       "<b>Exercício: %1</b><br><b>%2</b><br>%3<br>%4</td></tr></table>"
+                       "<hr><p align='center' style='font-size:12pt'><b>%5</b></p><hr>")
+            .arg(esc(m_header.exercicio), esc(m_header.nome), esc(m_header.endereco),
+                 esc(m_header.cgc), esc(title()));
     for (const Group& g : groups(m_entries)) {
-        html += QStringLiteral("<table width='100%' border='1' cellspacing='0' cellpadding='3' "
-                               "style='border-color:#555; margin-top:6px'><tr><td bgcolor='#e8e8e8'>"
-                               "<b>Tipo:</b> %1 &nbsp;&nbsp;&nbsp; <b>ID:</b> %2</td></tr></table>")
-                    .arg(esc(g.tipo), esc(g.id));
+        html +=
+            QStringLiteral("<table width='100%' border='1' cellspacing='0' cellpadding='3' "
+                           "style='border-color:#555; margin-top:6px'><tr><td bgcolor='#e8e8e8'>"
+                           "<b>Tipo:</b> %1 &nbsp;&nbsp;&nbsp; <b>ID:</b> %2</td></tr></table>")
+                .arg(esc(g.tipo), esc(g.id));
         for (const ErrorLogEntry& e : g.entries)
-            html += QStringLiteral("<table width='100%' cellspacing='0' cellpadding='2'>"
-                                   "<tr><td width='12%' valign='top'><b>Erro:</b></td><td>%1</td></tr>"
-                                   "<tr><td valign='top'><b>Solução:</b></td><td>%2</td></tr></table>")
-                        .arg(esc(e.erro), esc(e.solucao));
+            html +=
+                QStringLiteral("<table width='100%' cellspacing='0' cellpadding='2'>"
+                               "<tr><td width='12%' valign='top'><b>Erro:</b></td><td>%1</td></tr>"
+                               "<tr><td valign='top'><b>Solução:</b></td><td>%2</td></tr></table>")
+                    .arg(esc(e.erro), esc(e.solucao));
     }
     html += QStringLiteral("</body></html>");
     m_document = std::make_unique<QTextDocument>();
@@ -111,7 +122,8 @@ void ErrorReport::print(QPagedPaintDevice* device) {
         QFont f(QStringLiteral("Arial"));
         f.setPointSizeF(8);
         painter.setFont(f);
-        painter.drawText(QRectF(0, y, body.width(), footer * 0.6), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRectF(0, y, body.width(), footer * 0.6),
+                         Qt::AlignRight | Qt::AlignVCenter,
                          QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages));
     }
 }

@@ -18,7 +18,10 @@ struct ReportHeader {
     QString nome;
     QString endereco;
     QString cgc;
-    static ReportHeader fromClient(const QSqlDatabase& db, const QString& fallbackYear);
+    // A client record that cannot be read leaves the header at the fallback
+    // year and sets errorText.
+    static ReportHeader fromClient(const QSqlDatabase& db, const QString& fallbackYear,
+                                   QString* errorText = nullptr);
 };
 
 // The printed error report: entries in stored order, grouped by TIPO and then

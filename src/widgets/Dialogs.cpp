@@ -1,8 +1,10 @@
 #include "widgets/Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace kavra::app {
 
@@ -22,17 +24,44 @@ void Dialogs::install(Dialogs* dialogs) {
     installed() = dialogs;
 }
 
-void WidgetDialogs::show(const UserMessage& message) {
-    QMessageBox::Icon icon = QMessageBox::Information;
-    switch (message.icon) {
-    case MessageIcon::Information: icon = QMessageBox::Information; break;
-    case MessageIcon::Warning: icon = QMessageBox::Warning; break;
-    case MessageIcon::Error: icon = QMessageBox::Critical; break;
-    case MessageIcon::Question: icon = QMessageBox::Question; break;
+namespace {
+QMessageBox::Icon boxIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
     }
-    QMessageBox box(icon, message.caption, message.text, QMessageBox::Ok,
+    return QMessageBox::Information;
+}
+} // namespace
+
+void WidgetDialogs::show(const UserMessage& message) {
+    QMessageBox box(boxIcon(message.icon), message.caption, message.text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+bool WidgetDialogs::askYesNo(const UserMessage& question) {
+    QMessageBox box(boxIcon(question.icon), question.caption, question.text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QPushButton* yes = box.addButton(QStringLiteral("&Sim"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Não"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+std::optional<QString> WidgetDialogs::askSaveFileName(const QString& title, const QString& initial,
+                                                      const QString& filter) {
+    const QString file =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, initial, filter);
+    return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
 }
 
 std::optional<QString> WidgetDialogs::askText(const QString& title, const QString& prompt,

@@ -14,6 +14,11 @@ public:
     // A line of text asked from the user; nullopt when cancelled.
     virtual std::optional<QString> askText(const QString& title, const QString& prompt,
                                            const QString& initial) = 0;
+    // A question answered "Sim" (true) or "Não".
+    virtual bool askYesNo(const UserMessage& question) = 0;
+    // A file to write; nullopt when cancelled.
+    virtual std::optional<QString> askSaveFileName(const QString& title, const QString& initial,
+                                                   const QString& filter) = 0;
 
     static Dialogs& current();
     // Replaces the dialogs (nullptr restores the message boxes).
@@ -26,6 +31,9 @@ public:
     void show(const UserMessage& message) override;
     std::optional<QString> askText(const QString& title, const QString& prompt,
                                    const QString& initial) override;
+    bool askYesNo(const UserMessage& question) override;
+    std::optional<QString> askSaveFileName(const QString& title, const QString& initial,
+                                           const QString& filter) override;
 };
 
 inline void showMessage(const UserMessage& message) {

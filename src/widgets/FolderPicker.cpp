@@ -3,6 +3,7 @@
 #include "widgets/Dialogs.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -34,13 +35,13 @@ FolderPicker::FolderPicker(QWidget* parent) : QDialog(parent) {
     for (int c = 1; c < m_model->columnCount(); ++c)
         m_tree->hideColumn(c);
     m_tree->header()->hide();
-    m_tree->setCurrentIndex(m_model->index(QDir::homePath()));
-    m_tree->scrollTo(m_tree->currentIndex());
     m_status = new QLabel(this);
     m_status->setFrameShape(QFrame::StyledPanel);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    connect(m_tree, &QTreeView::clicked, this,
-            [this](const QModelIndex& i) { choose(m_model->filePath(i)); });
+    // The line follows the current folder however it moves (mouse, arrow
+    // keys, typing a name), so "Selecionar" takes what is highlighted.
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { showFolder(m_model->filePath(current)); });
 
     auto* buttons = new QHBoxLayout;
     const struct {
@@ -66,14 +67,29 @@ QString FolderPicker::statusPath() const {
     return m_status->text();
 }
 
+QTreeView* FolderPicker::tree() const {
+    return m_tree;
+}
+
+void FolderPicker::showFolder(const QString& folder) {
+    m_status->setText(folder.isEmpty() ? QString()
+                                       : withSeparator(QDir::toNativeSeparators(folder)));
+}
+
 void FolderPicker::choose(const QString& folder) {
-    m_status->setText(withSeparator(QDir::toNativeSeparators(folder)));
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    const QModelIndex index = QDir(clean).exists() ? m_model->index(clean) : QModelIndex();
+    m_tree->setCurrentIndex(index);
+    if (index.isValid())
+        m_tree->scrollTo(index);
+    // A path that is not in the tree still shows, so that choosing it is refused.
+    showFolder(folder);
 }
 
 void FolderPicker::novaPasta() {
-    const auto name = Dialogs::current().askText(QStringLiteral("Nova Pasta"),
-                                                 QStringLiteral("Digite o Nome:"),
-                                                 QStringLiteral("Nova Pasta"));
+    const auto name =
+        Dialogs::current().askText(QStringLiteral("Nova Pasta"), QStringLiteral("Digite o Nome:"),
+                                   QStringLiteral("Nova Pasta"));
     if (!name)
         return;
     const QString path = statusPath() + *name;
@@ -86,10 +102,18 @@ void FolderPicker::novaPasta() {
 
 void FolderPicker::deletarPasta() {
     const QString path = statusPath();
-    if (!path.isEmpty() && QDir(path).exists())
-        QDir().rmdir(path); // only an empty folder goes
-    else
+    if (path.isEmpty() || !QDir(path).exists()) {
         showMessage(attention(kInvalid));
+        return;
+    }
+    // Only an empty folder goes; the parent becomes current, so the line
+    // never keeps a path that no longer exists.
+    if (QDir().rmdir(path))
+        choose(QFileInfo(QDir::cleanPath(QDir::fromNativeSeparators(path))).path());
+    else
+        showMessage(attention(QStringLiteral("A pasta %1 não pôde ser removida: ela não está "
+                                             "vazia ou não há permissão.")
+                                  .arg(path)));
 }
 
 void FolderPicker::selecionar() {

@@ -18,7 +18,9 @@ public:
     // DiretorioSelecionado: the selected folder, empty when none.
     QString DiretorioSelecionado() const { return m_selected; }
     QString statusPath() const;
-    void choose(const QString& folder); // as a click in the tree
+    // Makes the folder current in the tree, as a click would; the line follows.
+    void choose(const QString& folder);
+    QTreeView* tree() const;
 
     void novaPasta();
     void deletarPasta();
@@ -26,6 +28,7 @@ public:
     void sair();
 
 private:
+    void showFolder(const QString& folder);
     QFileSystemModel* m_model;
     QTreeView* m_tree;
     QLabel* m_status;

@@ -3,15 +3,16 @@
 #include "data/ProgramFolder.h"
 #include "widgets/Dialogs.h"
 
-#include <QDesktopServices>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
-#include <QScreen>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QUrl>
 
 namespace kavra::app {
 
@@ -19,45 +20,64 @@ namespace {
 constexpr int kLevels = 5;
 bool g_levelInUse[kLevels] = {};
 
-// A dark grey veil over the work area; its form is shown on top once it is up.
-class Background : public QDialog {
+// A translucent dark grey veil over the window below the form. It is a child
+// widget painted by Qt, so it dims with or without a window manager or a
+// compositor, and it takes the clicks meant for the window it covers.
+class Veil : public QWidget {
 public:
-    Background(int level, QDialog* form) : m_form(form) {
-        setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
-        setWindowOpacity(200.0 / 255.0);
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, QColor(83, 83, 83));
-        setPalette(p);
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (screen)
-            setGeometry(screen->availableGeometry().isValid() ? screen->availableGeometry()
-                                                              : screen->geometry());
-        m_timer.setSingleShot(true);
-        m_timer.setInterval(level < 3 ? 100 : 50);
-        connect(&m_timer, &QTimer::timeout, this, &Background::showForm);
+    explicit Veil(QWidget* host) : QWidget(host) {
+        setObjectName(QStringLiteral("backgroundLevel"));
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(host->rect());
+        host->installEventFilter(this);
+        raise();
+        show();
     }
 
 protected:
-    void showEvent(QShowEvent* event) override {
-        QDialog::showEvent(event);
-        m_timer.start();
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), backgroundLevelColour());
     }
-
-private:
-    void showForm() {
-        int result = QDialog::Rejected;
-        try {
-            result = m_form->exec();
-        } catch (...) {
-            result = QDialog::Rejected; // a failing form closes its background
-        }
-        done(result);
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return false;
     }
-    QDialog* m_form;
-    QTimer m_timer;
 };
+
+// The window the level dims: the form shown by the level below, else the
+// window the form belongs to.
+QWidget* veilHost(QDialog* form) {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != form)
+        return modal;
+    if (form->parentWidget())
+        return form->parentWidget()->window();
+    return QApplication::activeWindow();
+}
+
+// Shows the form once its level is up, as the background's timer did.
+int showOverVeil(int level, QDialog* form) {
+    // The host may go while the form is shown; the veil goes with it then.
+    QPointer<Veil> veil;
+    if (QWidget* host = veilHost(form))
+        veil = new Veil(host);
+    const auto lift = qScopeGuard([&veil] { delete veil.data(); });
+    QEventLoop wait;
+    QTimer::singleShot(level < 3 ? 100 : 50, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    int result = QDialog::Rejected;
+    try {
+        result = form->exec();
+    } catch (...) {
+        result = QDialog::Rejected; // a failing form closes its background
+    }
+    return result;
+}
 } // namespace
+
+QColor backgroundLevelColour() {
+    return QColor(83, 83, 83, 200);
+}
 
 int backgroundLevelsInUse() {
     int n = 0;
@@ -73,11 +93,7 @@ int ExibeFormulario(QDialog* form) {
     if (level == kLevels || !form)
         return 0;
     g_levelInUse[level] = true;
-    int result = 0;
-    {
-        Background background(level, form);
-        result = background.exec();
-    }
+    const int result = showOverVeil(level, form);
     g_levelInUse[level] = false;
     return result;
 }
@@ -92,14 +108,22 @@ void AbreAjuda(const QString& topic) {
                      MessageIcon::Warning});
         return;
     }
+    // Windows' own viewer takes the topic after the file; the others open the file.
+    if (const QString hh = QStandardPaths::findExecutable(QStringLiteral("hh")); !hh.isEmpty()) {
+        if (ExecutaPrograma(hh, {QDir::toNativeSeparators(file) + topic}))
+            return;
+    }
     for (const char* viewer : {"xchm", "kchmviewer", "chmsee"}) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(viewer));
         if (!path.isEmpty() && ExecutaPrograma(path, {file}))
             return;
     }
-    // No viewer of its own: leave it to the desktop; the topic cannot be passed then.
-    (void)topic;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    showMessage({QStringLiteral("Arquivo de Ajuda"),
+                 QStringLiteral("O Arquivo de Ajuda do VELT 8.0 (VELT9.chm) foi encontrado, mas "
+                                "nenhum programa para abri-lo está instalado.\nInstale um "
+                                "visualizador de arquivos de ajuda (.chm), como o xchm ou o "
+                                "kchmviewer."),
+                 MessageIcon::Warning});
 }
 
 bool ExecutaPrograma(const QString& program, const QStringList& arguments) {

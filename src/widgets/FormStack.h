@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -11,9 +12,11 @@ namespace kavra::app {
 // five levels are in use. The form's "Tag" property is carried back on it.
 int ExibeFormulario(QDialog* form);
 int backgroundLevelsInUse();
+// Dark grey (83, 83, 83), 200 of 255 opaque.
+QColor backgroundLevelColour();
 
 // Opens a help topic of VELT9.chm in the program folder with an installed viewer,
-// or tells the user the file is missing.
+// or tells the user the file or a viewer is missing.
 void AbreAjuda(const QString& topic);
 
 // Starts a program without waiting; true when it started.

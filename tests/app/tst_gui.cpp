@@ -1,47 +1,89 @@
 #include "TestDatabase.h"
+#include "TestFiles.h"
 
 #include "app/ExportForm.h"
 #include "app/MainWindow.h"
+#include "app/PackageInfo.h"
+#include "app/QuitSignals.h"
+#include "app/ReportPreview.h"
+#include "app/RunWorker.h"
 #include "app/StatusListView.h"
+#include "app/Translations.h"
 #include "data/Connection.h"
-#include "export/ExportRun.h"
+#include "data/ProgramFolder.h"
+#include "export/ExportParams.h"
+#include "registers/PesquisaEmpresa.h"
 #include "report/ErrorReport.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FolderPicker.h"
 #include "widgets/FormStack.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 #include <QTextDocument>
+#include <QThread>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <atomic>
+#include <csignal>
+#include <utility>
 
 using namespace kavra;
 using namespace kavra::app;
 
 namespace {
-// Answers every dialog at once and keeps what it was shown.
+// Answers every dialog at once and keeps what it was shown and asked.
 class TestDialogs : public Dialogs {
 public:
-    void show(const UserMessage& m) override { messages << m.text; }
+    void show(const UserMessage& m) override {
+        messages << m.text;
+        if (onShow) // while "the box is open"
+            onShow(m);
+    }
     std::optional<QString> askText(const QString&, const QString&, const QString&) override {
         return answer;
     }
+    bool askYesNo(const UserMessage& question) override {
+        questions << question.text;
+        return yes;
+    }
+    std::optional<QString> askSaveFileName(const QString&, const QString&,
+                                           const QString&) override {
+        return saveAs;
+    }
     QStringList messages;
+    QStringList questions;
     std::optional<QString> answer;
+    bool yes = true;
+    std::optional<QString> saveAs;
+    std::function<void(const UserMessage&)> onShow;
 };
 
 // A form that closes itself as soon as it is shown, after an optional action.
 class SelfClosingForm : public QDialog {
 public:
+    using QDialog::QDialog;
     std::function<void()> onShown;
     int result = QDialog::Accepted;
 
@@ -55,6 +97,58 @@ protected:
         });
     }
 };
+
+// Holds the run's thread when the given file's label goes up, just before its
+// statement runs, as a long statement would; the GUI thread goes on meanwhile.
+// Declare it before the window and open() after it, so that the run is let go
+// before the window waits for it.
+class FileGate {
+public:
+    explicit FileGate(QString fileName) : m_name(std::move(fileName)) {}
+    ~FileGate() { open(); }
+
+    void attach(ExportForm* form) {
+        QObject::connect(form, &ExportForm::runStarted, form, [this](RunWorker* worker) {
+            QObject::connect(
+                worker, &RunWorker::lineReported, worker,
+                [this](const StatusLine& line) {
+                    if (line.name == m_name && line.status == FileStatus::SendoPreenchido)
+                        m_armed = true;
+                },
+                Qt::DirectConnection);
+            QObject::connect(
+                worker, &RunWorker::progressReported, worker,
+                [this](const RunProgress&) {
+                    if (!m_armed.exchange(false))
+                        return;
+                    m_onWorkerThread = QThread::currentThread() != qApp->thread();
+                    m_held.release();
+                    // Bounded, so that a run held on the GUI thread by
+                    // mistake fails the test instead of hanging it.
+                    m_gate.tryAcquire(1, 60000);
+                },
+                Qt::DirectConnection);
+        });
+    }
+    // True once the run is held inside the file.
+    bool held() { return m_held.tryAcquire(1, 0) ? (m_isHeld = true) : m_isHeld; }
+    bool onWorkerThread() const { return m_onWorkerThread; }
+    void open() { m_gate.release(1000); }
+
+private:
+    QString m_name;
+    std::atomic<bool> m_armed{false};
+    std::atomic<bool> m_onWorkerThread{false};
+    bool m_isHeld = false;
+    QSemaphore m_held, m_gate;
+};
+
+bool hasWorkerConnection() {
+    for (const QString& name : QSqlDatabase::connectionNames())
+        if (name != Connection::kName)
+            return true;
+    return false;
+}
 } // namespace
 
 // The desktop forms, offscreen, with every message box answered by the test.
@@ -62,18 +156,43 @@ class TestGui : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init() { dialogs.messages.clear(); }
+    void init() {
+        dialogs.messages.clear();
+        dialogs.questions.clear();
+        dialogs.yes = true;
+        dialogs.onShow = nullptr;
+    }
     void cleanupTestCase();
     void runThroughTheForm();
-    void cancelClickEndsTheRunAfterItsFile_data();
-    void cancelClickEndsTheRunAfterItsFile();
+    void runsOnAWorkerAndCancelIsSeenAtOnce_data();
+    void runsOnAWorkerAndCancelIsSeenAtOnce();
+    void waitWindowShowsWhileTheBalanceIsBuilt();
+    void runEndWaitsForItsMessageToBeAnswered();
+    void closingTheMainWindowDuringARun_data();
+    void closingTheMainWindowDuringARun();
+    void sairOrGerarArquivosDuringARun_data();
+    void sairOrGerarArquivosDuringARun();
+    void refusalSendsFocusToItsField_data();
+    void refusalSendsFocusToItsField();
+    void typedEntityShowsItsOwnName();
     void monthChangeRule();
     void gerarArquivosTwiceGivesAFreshForm();
     void sairTwiceEndsTheProgram();
+    void sideBarButtonsTakeEnter();
     void sixthNestedFormGivesZero();
+    void backgroundLevelDimsTheWindowBelow();
     void folderPickerMessages();
+    void folderPickerLineFollowsTheCurrentFolder();
     void statusListColoursAndCurrentLine();
+    void enterOnAStatusLineOpensItsFile();
     void reportGroupsByTipoThenId();
+    void previewSavesThePdf();
+    void qtTextsInPortuguese();
+    void texts();
+    void entitySearchTellsAFailedRead();
+    void helpFileWithoutViewerIsTold();
+    void packageInformationListsTheLoadedModules();
+    void terminationSignalClosesLikeTheWindow();
 
 private:
     ExportForm* openForm(MainWindow& window);
@@ -87,8 +206,9 @@ void TestGui::initTestCase() {
     program = std::make_unique<test::ProgramFixture>();
     QVERIFY(program->withDatabase());
     QVERIFY(Connection::start().ok());
-    QSqlQuery q(Connection::database());
-    QVERIFY(q.exec("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'Ana')"));
+    QVERIFY(test::exec("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'Ana')"));
+    QVERIFY(test::exec("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA DE TESTE')"));
+    QVERIFY(test::exec("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CAMARA DE TESTE')"));
     root = std::make_unique<QTemporaryDir>();
 }
 
@@ -115,67 +235,97 @@ void TestGui::runThroughTheForm() {
     ExportForm* form = openForm(window);
     QVERIFY(form);
     QCOMPARE(form->windowTitle(), QString("Gera Arquivo TXT"));
+    // The run bar, with the file the list was at when it moved.
+    QList<std::pair<int, QString>> todos;
+    connect(form->GTodos, &QProgressBar::valueChanged, form, [&](int value) {
+        const auto& lines = form->statusList().lines();
+        todos.append({value, lines.isEmpty() ? QString() : lines.last().name});
+    });
+    QSignalSpy finished(form, &ExportForm::runFinished);
     QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QVERIFY(form->isRunning());
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Success);
     QCOMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
-    const auto& lines = form->engine().statusList().lines();
+    const auto& lines = form->statusList().lines();
     QVERIFY(lines.size() > 10); // at least the nine payroll names and RC
     QCOMPARE(lines.last().name, QString("RC201103.CTR"));
     QCOMPARE(lines.last().status, FileStatus::ComSucesso);
+    QVERIFY(!lines.last().path.isEmpty());
+    // 100% on the last file, then back to 0 at the end, never beyond.
+    QVERIFY(!todos.isEmpty());
+    const auto full =
+        std::find_if(todos.cbegin(), todos.cend(), [](auto& t) { return t.first == 100; });
+    QVERIFY2(full != todos.cend(), "the run bar never reached 100%");
+    QCOMPARE(full->second, QString("RC201103.CTR"));
+    QCOMPARE(todos.last().first, 0);
+    for (const auto& t : todos)
+        QVERIFY(t.first <= 100);
     QVERIFY(form->btnGeraArq->isEnabled());
     QVERIFY(!form->btnVisualizar->isVisible());
     QCOMPARE(form->GTodos->value(), 0);
     QVERIFY(form->lblStatus->text().isEmpty());
+    QCOMPARE(form->inputs().nomeEmpresa, QString("1 - PREFEITURA DE TESTE"));
+    QVERIFY(!hasWorkerConnection());
     QCOMPARE(window.statusPanel(3)->text(), QString("Usuário: ana"));
 }
 
-void TestGui::cancelClickEndsTheRunAfterItsFile_data() {
-    QTest::addColumn<QString>("clickedDuring");
+void TestGui::runsOnAWorkerAndCancelIsSeenAtOnce_data() {
+    QTest::addColumn<QString>("heldIn");
     QTest::addColumn<int>("expectedLines");
     // A March run for a prefeitura writes, in this order: OR UO RE DE PA EP PG,
-    // GE CB XC UG OD, BR BD RX DX, lists the nine payroll files, then RC.
+    // GE CB XC UG OD, BR BD RX DX, and more after them.
     QTest::newRow("first file") << "OR201103.BAS" << 1;
     QTest::newRow("last file of the budget group") << "PG201103.ORC" << 7;
     QTest::newRow("first file of the next group") << "GE201103.BAS" << 8;
     QTest::newRow("balance file") << "BD201103.BAL" << 14;
 }
 
-void TestGui::cancelClickEndsTheRunAfterItsFile() {
-    QFETCH(QString, clickedDuring);
+void TestGui::runsOnAWorkerAndCancelIsSeenAtOnce() {
+    QFETCH(QString, heldIn);
     QFETCH(int, expectedLines);
+    FileGate gate(heldIn);
     MainWindow window("ana");
+    const auto letGo = qScopeGuard([&] { gate.open(); });
     window.show();
     ExportForm* form = openForm(window);
     QVERIFY(form);
-    const StatusList& list = form->engine().statusList();
-    // The click is only queued when the file's line appears: it reaches the
-    // button when the running form processes pending events, as a user's does.
-    bool queued = false;
-    int clicks = 0;
-    bool clickedWhileRunning = false;
-    connect(&list, &StatusList::lineReported, form, [&, form](int row) {
-        const StatusLine& line = list.lines().at(row);
-        if (queued || line.name != clickedDuring || line.status != FileStatus::SendoPreenchido)
-            return;
-        queued = true;
-        QTimer::singleShot(0, form->BitParar, [&, form] {
-            ++clicks;
-            clickedWhileRunning = form->isRunning();
-            QTest::mouseClick(form->BitParar, Qt::LeftButton);
-        });
-    });
+    gate.attach(form);
+    QSignalSpy finished(form, &ExportForm::runFinished);
     QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
 
-    QVERIFY(queued);
-    QCOMPARE(clicks, 1);
-    QVERIFY(clickedWhileRunning);
+    // The run is held inside the file, on a thread of its own with a
+    // connection of its own, and the form has shown everything up to it.
+    QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
+    QVERIFY(gate.onWorkerThread());
+    QVERIFY(hasWorkerConnection());
+    const StatusList& list = form->statusList();
+    QTRY_COMPARE(list.lines().size(), expectedLines);
+    QCOMPARE(list.lines().last().name, heldIn);
+    QCOMPARE(list.lines().last().status, FileStatus::SendoPreenchido);
+    QTRY_VERIFY(!form->lblStatus->text().isEmpty());
+    QCOMPARE(form->GParte->maximum(), 0); // busy: the file's rows are not known yet
+    QVERIFY(form->isRunning());
+    QVERIFY(!form->btnGeraArq->isEnabled());
+
+    // "Cancelar" is acknowledged at once, while the file is still going.
+    QTest::mouseClick(form->BitParar, Qt::LeftButton);
+    QCOMPARE(form->lblStatus->text(), ExportForm::cancellingText());
+    QVERIFY(form->isRunning());
+    QVERIFY(finished.isEmpty());
+
+    gate.open();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Cancelled);
     QCOMPARE(dialogs.messages, QStringList{"Operação Cancelada!!"});
     // The file being written when the click came is finished; nothing follows it.
     QCOMPARE(list.lines().size(), expectedLines);
-    QCOMPARE(list.lines().last().name, clickedDuring);
+    QCOMPARE(list.lines().last().name, heldIn);
     for (const StatusLine& line : list.lines())
         QVERIFY2(line.status != FileStatus::SendoPreenchido,
                  qPrintable(line.name + " left being filled"));
-    // Idle again: a new run can start, the bars and label are cleared.
+    // Idle again: a new run can start, the bars and label are cleared, the
+    // run's connection is gone.
     QVERIFY(!form->isRunning());
     QVERIFY(form->btnGeraArq->isEnabled());
     QVERIFY(form->btnVisualizar->isEnabled());
@@ -183,6 +333,228 @@ void TestGui::cancelClickEndsTheRunAfterItsFile() {
     QCOMPARE(form->GParte->value(), 0);
     QCOMPARE(form->GTodos->value(), 0);
     QVERIFY(form->lblStatus->text().isEmpty());
+    QVERIFY(!hasWorkerConnection());
+}
+
+void TestGui::waitWindowShowsWhileTheBalanceIsBuilt() {
+    // The expense balance builder reports its steps; the first one is held.
+    QSemaphore held, gate;
+    MainWindow window("ana");
+    const auto letGo = qScopeGuard([&] { gate.release(1000); });
+    window.show();
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    connect(form, &ExportForm::runStarted, form, [&](RunWorker* worker) {
+        connect(
+            worker, &RunWorker::waitAdvanced, worker,
+            [&, first = true]() mutable {
+                if (std::exchange(first, false)) {
+                    held.release();
+                    gate.acquire();
+                }
+            },
+            Qt::DirectConnection);
+    });
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(held.available() > 0, 60000);
+    QTRY_VERIFY(form->findChild<QWidget*>("Aguarde") &&
+                form->findChild<QWidget*>("Aguarde")->isVisible());
+    auto* text = form->findChild<QWidget*>("Aguarde")->findChild<QLabel*>();
+    QVERIFY(text);
+    QCOMPARE(text->text(), QString("Aguarde..."));
+    QCOMPARE(form->statusList().lines().last().name, QString("BD201103.BAL"));
+    gate.release(1000);
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!form->findChild<QWidget*>("Aguarde"));
+}
+
+void TestGui::runEndWaitsForItsMessageToBeAnswered() {
+    MainWindow window("ana");
+    window.show();
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    std::atomic<bool> ended{false};
+    connect(form, &ExportForm::runStarted, form, [&](RunWorker* worker) {
+        // Connected after the form's own: the form's event is posted first.
+        connect(
+            worker, &RunWorker::runEnded, worker, [&] { ended = true; }, Qt::DirectConnection);
+    });
+    // While the closing message is "open", the run's end has arrived but is
+    // not applied: the buttons stay as during the run, as the user sees them.
+    bool runningUnderTheBox = false, buttonDisabledUnderTheBox = false;
+    dialogs.onShow = [&](const UserMessage&) {
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        runningUnderTheBox = form->isRunning();
+        buttonDisabledUnderTheBox = !form->btnGeraArq->isEnabled();
+    };
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
+    QVERIFY(runningUnderTheBox);
+    QVERIFY(buttonDisabledUnderTheBox);
+    QVERIFY(!form->isRunning());
+    QVERIFY(form->btnGeraArq->isEnabled());
+}
+
+void TestGui::closingTheMainWindowDuringARun_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Sim: cancel, wait, close") << true;
+    QTest::newRow("Não: the run goes on") << false;
+}
+
+void TestGui::closingTheMainWindowDuringARun() {
+    QFETCH(bool, answer);
+    dialogs.yes = answer;
+    FileGate gate("GE201103.BAS");
+    MainWindow window("ana");
+    const auto letGo = qScopeGuard([&] { gate.open(); });
+    window.show();
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    gate.attach(form);
+    QSignalSpy closed(&window, &MainWindow::closed);
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
+
+    QVERIFY(!window.close());
+    QCOMPARE(dialogs.questions.size(), 1);
+    // Nothing goes while the run finishes its file: the window stays up and
+    // answers, and says what it is doing.
+    QVERIFY(window.isVisible());
+    QCOMPARE(form->lblStatus->text() == ExportForm::cancellingText(), answer);
+    gate.open();
+    QVERIFY(finished.wait(60000));
+    if (answer) {
+        QTRY_COMPARE(closed.size(), 1);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Cancelled);
+        QVERIFY(!dialogs.messages.contains("Arquivos Gerados Com Sucesso!"));
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('|')));
+    } else {
+        QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Success);
+        QCOMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
+        QVERIFY(window.isVisible());
+        QCOMPARE(closed.size(), 0);
+    }
+    QCOMPARE(dialogs.questions.size(), 1);
+}
+
+void TestGui::sairOrGerarArquivosDuringARun_data() {
+    QTest::addColumn<bool>("gerar");
+    QTest::newRow("Sair") << false;
+    QTest::newRow("Gerar Arquivos") << true;
+}
+
+void TestGui::sairOrGerarArquivosDuringARun() {
+    QFETCH(bool, gerar);
+    FileGate gate("CB201103.BAS");
+    MainWindow window("ana");
+    const auto letGo = qScopeGuard([&] { gate.open(); });
+    window.show();
+    QPointer<ExportForm> form = openForm(window);
+    QVERIFY(form);
+    gate.attach(form);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
+    if (gerar)
+        window.gerarArquivos();
+    else
+        window.sair();
+    QVERIFY(form); // it finishes its file first
+    QCOMPARE(form->lblStatus->text(), ExportForm::cancellingText());
+    gate.open();
+    QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), 60000);
+    QCOMPARE(dialogs.messages, QStringList{"Operação Cancelada!!"});
+    // No empty inner window is left behind; "Gerar Arquivos" gets its fresh form.
+    if (gerar) {
+        QTRY_VERIFY(window.exportForm());
+        QCOMPARE(window.workArea()->subWindowList().size(), 1);
+        QVERIFY(window.exportForm()->statusList().lines().isEmpty());
+    } else {
+        QTRY_VERIFY(window.workArea()->subWindowList().isEmpty());
+    }
+    QVERIFY(window.isVisible());
+}
+
+void TestGui::refusalSendsFocusToItsField_data() {
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("empresa");
+    QTest::addColumn<QString>("municipio");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("no month") << -1 << "1"
+                              << "035"
+                              << "Escolha o Mês de Referência !"
+                              << "cboMesDAK";
+    QTest::newRow("empty entity") << 2 << ""
+                                  << "035"
+                                  << "Entidade Contábil,\nNão Pode Ficar Vázio!"
+                                  << "edEmpresa";
+    QTest::newRow("unknown entity") << 2 << "77"
+                                    << "035"
+                                    << "A Entidade Contábil (77) não foi encontrada!"
+                                    << "edEmpresa";
+    QTest::newRow("municipality not digits")
+        << 2 << "1"
+        << "3x"
+        << "O Código do Município (3x) não é Válido!\nInforme somente números, no máximo três."
+        << "edMunicipio";
+}
+
+void TestGui::refusalSendsFocusToItsField() {
+    QFETCH(int, month);
+    QFETCH(QString, empresa);
+    QFETCH(QString, municipio);
+    QFETCH(QString, message);
+    QFETCH(QString, focused);
+    MainWindow window("ana");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    form->cboMesDAK->setCurrentIndex(month);
+    form->edEmpresa->setText(empresa);
+    form->edMunicipio->setText(municipio);
+    form->btnAjuda->setFocus();
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    form->btnGeraArqClick();
+    if (form->isRunning())
+        QVERIFY(finished.wait(60000));
+    QCOMPARE(dialogs.messages, QStringList{message});
+    QWidget* expected = focused == "cboMesDAK"   ? static_cast<QWidget*>(form->cboMesDAK)
+                        : focused == "edEmpresa" ? static_cast<QWidget*>(form->edEmpresa)
+                                                 : static_cast<QWidget*>(form->edMunicipio);
+    QTRY_COMPARE(QApplication::focusWidget(), expected);
+    QVERIFY(form->statusList().lines().isEmpty());
+}
+
+void TestGui::typedEntityShowsItsOwnName() {
+    MainWindow window("ana");
+    window.show();
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {{"1", "1 - PREFEITURA DE TESTE"},
+                 {" 2 ", "2 - CAMARA DE TESTE"},
+                 {"77", ""},
+                 {"1 OR 1=1", ""},
+                 {"", ""}};
+    for (const auto& c : cases) {
+        form->lblNome->setText("9 - NOME ANTERIOR");
+        form->edEmpresa->setText(c.typed);
+        emit form->edEmpresa->editingFinished();
+        QCOMPARE(form->lblNome->text(), QString(c.shown));
+        QCOMPARE(form->inputs().nomeEmpresa, QString(c.shown));
+    }
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 void TestGui::monthChangeRule() {
@@ -222,6 +594,19 @@ void TestGui::sairTwiceEndsTheProgram() {
     QVERIFY(!window.isVisible());
 }
 
+void TestGui::sideBarButtonsTakeEnter() {
+    MainWindow window("ana");
+    window.show();
+    auto* gerar = window.findChild<QToolButton*>("Gerar Arquivos");
+    QVERIFY(gerar);
+    QTest::keyClick(gerar, Qt::Key_Return);
+    QVERIFY(window.exportForm());
+    auto* sair = window.findChild<QToolButton*>("Sair");
+    QVERIFY(sair);
+    QTest::keyClick(sair, Qt::Key_Enter);
+    QTRY_VERIFY(!window.exportForm());
+}
+
 void TestGui::sixthNestedFormGivesZero() {
     QList<int> results;
     std::function<void(int)> nest = [&](int depth) {
@@ -236,6 +621,46 @@ void TestGui::sixthNestedFormGivesZero() {
     nest(1);
     // Innermost first: the sixth request found no free level.
     QCOMPARE(results, (QList<int>{0, 1, 1, 1, 1, 1}));
+    QCOMPARE(backgroundLevelsInUse(), 0);
+}
+
+void TestGui::backgroundLevelDimsTheWindowBelow() {
+    MainWindow window("ana");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint probe =
+        window.workArea()->geometry().center() + window.centralWidget()->geometry().topLeft();
+    const QColor plain = window.grab().toImage().pixelColor(probe);
+    // What the two levels saw while their forms were up.
+    QList<QColor> seen;
+    QList<QWidget*> hosts;
+    SelfClosingForm first(&window);
+    first.onShown = [&] {
+        auto* veil = window.findChild<QWidget*>("backgroundLevel");
+        hosts << (veil ? veil->parentWidget() : nullptr);
+        if (veil)
+            QCOMPARE(veil->geometry(), window.rect());
+        seen << window.grab().toImage().pixelColor(probe);
+        SelfClosingForm second(&first);
+        second.onShown = [&] {
+            auto* inner = first.findChild<QWidget*>("backgroundLevel");
+            hosts << (inner ? inner->parentWidget() : nullptr);
+        };
+        ExibeFormulario(&second);
+    };
+    QCOMPARE(ExibeFormulario(&first), int(QDialog::Accepted));
+    // A translucent veil over the main window, a second one over the first form.
+    QCOMPARE(hosts, (QList<QWidget*>{&window, &first}));
+    QCOMPARE(seen.size(), 1);
+    const QColor veil = backgroundLevelColour();
+    const auto blend = [&](int under, int over) {
+        return (over * veil.alpha() + under * (255 - veil.alpha())) / 255;
+    };
+    QVERIFY(qAbs(seen[0].red() - blend(plain.red(), veil.red())) <= 2);
+    QVERIFY(qAbs(seen[0].blue() - blend(plain.blue(), veil.blue())) <= 2);
+    QVERIFY(plain != seen[0]);
+    // Gone with its form.
+    QVERIFY(!window.findChild<QWidget*>("backgroundLevel"));
     QCOMPARE(backgroundLevelsInUse(), 0);
 }
 
@@ -256,15 +681,48 @@ void TestGui::folderPickerMessages() {
              (QStringList{"Diretório Selecionado Não Existe ou Caminho Inválido!",
                           "Diretório Selecionado Não Existe ou Caminho Inválido!"}));
     QVERIFY(picker.DiretorioSelecionado().isEmpty());
-    picker.choose(dir.filePath("Nova Pasta"));
-    picker.deletarPasta();
-    QVERIFY(!QDir(dir.filePath("Nova Pasta")).exists());
     picker.choose(dir.path());
     picker.selecionar();
     QCOMPARE(picker.DiretorioSelecionado(), QDir::toNativeSeparators(dir.path()) + "/");
     QCOMPARE(picker.result(), int(QDialog::Accepted));
     picker.sair();
     QVERIFY(picker.DiretorioSelecionado().isEmpty());
+}
+
+void TestGui::folderPickerLineFollowsTheCurrentFolder() {
+    QTemporaryDir dir;
+    for (const char* name : {"alfa", "beta", "gama"})
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    const auto line = [&](const QString& name) {
+        return QDir::toNativeSeparators(dir.filePath(name)) + "/";
+    };
+    FolderPicker picker;
+    picker.show();
+    QTreeView* tree = picker.tree();
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    QVERIFY(model);
+    picker.choose(dir.filePath("alfa"));
+    QTRY_COMPARE(model->rowCount(model->index(dir.path())), 3);
+    QCOMPARE(picker.statusPath(), line("alfa"));
+    // The arrow keys move the highlight; the line follows it.
+    QTest::keyClick(tree, Qt::Key_Down);
+    const QString below = model->filePath(tree->currentIndex());
+    QVERIFY(below != dir.filePath("alfa"));
+    QCOMPARE(picker.statusPath(), QDir::toNativeSeparators(below) + "/");
+    QTest::keyClick(tree, Qt::Key_Up);
+    QCOMPARE(picker.statusPath(), line("alfa"));
+    // Typing a name moves it too.
+    tree->keyboardSearch("gama");
+    QCOMPARE(model->filePath(tree->currentIndex()), dir.filePath("gama"));
+    QCOMPARE(picker.statusPath(), line("gama"));
+    // "Deletar Pasta" leaves the line on the folder above, never on the deleted one.
+    picker.deletarPasta();
+    QVERIFY(!QDir(dir.filePath("gama")).exists());
+    QCOMPARE(picker.statusPath(), QDir::toNativeSeparators(dir.path()) + "/");
+    QCOMPARE(model->filePath(tree->currentIndex()), dir.path());
+    picker.selecionar();
+    QCOMPARE(picker.DiretorioSelecionado(), QDir::toNativeSeparators(dir.path()) + "/");
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 void TestGui::statusListColoursAndCurrentLine() {
@@ -292,6 +750,48 @@ void TestGui::statusListColoursAndCurrentLine() {
     const QIcon icon = presenter.index(1000, 0).data(Qt::DecorationRole).value<QIcon>();
     QCOMPARE(icon.pixmap(16).toImage(), statusIcon(1).pixmap(16).toImage());
     QVERIFY(statusIcon(1).pixmap(16).toImage() != statusIcon(0).pixmap(16).toImage());
+    // A list fed with the reported lines: a line being filled is added, its
+    // finishing report completes it.
+    StatusList copy;
+    copy.applyReported(list.lines().at(0));
+    StatusLine filling = list.lines().at(1000);
+    filling.status = FileStatus::SendoPreenchido;
+    filling.lines.clear();
+    copy.applyReported(filling);
+    QCOMPARE(copy.lines().size(), 2);
+    QCOMPARE(copy.lines().at(1).status, FileStatus::SendoPreenchido);
+    copy.applyReported(list.lines().at(1000));
+    QCOMPARE(copy.lines().size(), 2);
+    QCOMPARE(copy.currentLine(), 1);
+    QCOMPARE(copy.lines().at(0).name, QString("AP0.CPF"));
+    QCOMPARE(copy.lines().at(1).lines, QString("1"));
+    QCOMPARE(copy.lines().at(1).status, FileStatus::ComSucesso);
+}
+
+void TestGui::enterOnAStatusLineOpensItsFile() {
+    QTemporaryDir dir;
+    const QString opened = dir.filePath("opened.txt");
+    const QString editor = dir.filePath("editor.sh");
+    QVERIFY(test::writeBytes(
+        editor, QString("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(opened).toUtf8()));
+    QVERIFY(QFile::setPermissions(editor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(ExportParams::saveEditorPath(editor));
+    const auto restore = qScopeGuard([] { ExportParams::saveEditorPath(QString()); });
+    const QString file = dir.filePath("GE201103.BAS");
+    QVERIFY(test::writeBytes(file, "x\r\n"));
+    StatusList list;
+    list.ESCREVE_ESTATUS(dir.filePath("AP201103.CPF"), FileStatus::NaoGerado);
+    list.ESCREVE_ESTATUS(file, FileStatus::SendoPreenchido);
+    list.ESCREVE_ESTATUS(file, FileStatus::ComSucesso);
+    StatusListView view(&list);
+    view.show();
+    // A line without a saved file opens nothing.
+    view.setCurrentIndex(view.model()->index(0, 0));
+    QTest::keyClick(&view, Qt::Key_Return);
+    view.setCurrentIndex(view.model()->index(1, 0));
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTRY_VERIFY(QFile::exists(opened));
+    QTRY_COMPARE(QString::fromUtf8(test::readAll(opened)), QDir::toNativeSeparators(file));
 }
 
 void TestGui::reportGroupsByTipoThenId() {
@@ -319,6 +819,127 @@ void TestGui::reportGroupsByTipoThenId() {
     QTemporaryDir dir;
     QVERIFY(report.writePdf(dir.filePath("r.pdf")));
     QVERIFY(QFileInfo(dir.filePath("r.pdf")).size() > 1000);
+}
+
+void TestGui::previewSavesThePdf() {
+    ErrorReport report({"2011", "PREFEITURA DE TESTE", "", ""},
+                       {{28, "E", "EMPENHO", "EMPENHO: 1", "sem CPF", "Compras"}});
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPreview preview(report, &printer);
+    QAction* save = nullptr;
+    for (QToolBar* bar : preview.findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->text() == "Salvar PDF")
+                save = a;
+    QVERIFY2(save, "no \"Salvar PDF\" on the preview's tool bar");
+    QTemporaryDir dir;
+    const auto cases = {
+        std::pair{dir.filePath("relatorio"), true}, // ".pdf" is added
+        std::pair{dir.filePath("sem pasta/relatorio.pdf"), false},
+    };
+    for (const auto& [path, written] : cases) {
+        dialogs.messages.clear();
+        dialogs.saveAs = path;
+        save->trigger();
+        const QString pdf = path.endsWith(".pdf") ? path : path + ".pdf";
+        QCOMPARE(QFileInfo(pdf).size() > 1000, written);
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().startsWith("Relatório salvo em:"), written);
+    }
+    // Cancelling the file choice writes and says nothing.
+    dialogs.messages.clear();
+    dialogs.saveAs.reset();
+    save->trigger();
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestGui::qtTextsInPortuguese() {
+    QVERIFY(installQtTranslations(*qApp));
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
+                             QDialogButtonBox::Save);
+    QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("Cancelar"));
+    QCOMPARE(buttons.button(QDialogButtonBox::Save)->text(), QString("Salvar"));
+}
+
+void TestGui::texts() {
+    PesquisaEmpresa search;
+    QCOMPARE(search.windowTitle(), QString("Pesquisa de Empresas"));
+    QVERIFY(search.errorText().isEmpty());
+    QCOMPARE(search.grid()->model()->rowCount(), 2);
+    // The client's name comes from CADCLI through the checked read.
+    QVERIFY(test::exec("UPDATE CADCLI SET CLNT1 = 'PREFEITURA MUNICIPAL DE TESTE'"));
+    MainWindow window("ana");
+    window.show();
+    QCOMPARE(window.statusPanel(1)->text(), QString("PREFEITURA MUNICIPAL DE TESTE"));
+    QCOMPARE(window.statusPanel(0)->text(), QString("2011"));
+    QApplication::processEvents();
+    QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestGui::entitySearchTellsAFailedRead() {
+    {
+        QSqlDatabase closed = QSqlDatabase::addDatabase("QIBASE", "never-opened");
+        PesquisaEmpresa search(nullptr, closed);
+        QVERIFY(!search.errorText().isEmpty());
+        search.show();
+        QTRY_COMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.first().startsWith("A lista de entidades não pôde ser lida"));
+    }
+    QSqlDatabase::removeDatabase("never-opened");
+}
+
+void TestGui::helpFileWithoutViewerIsTold() {
+    const QString chm = programFile("VELT9.chm");
+    const auto cleanup = qScopeGuard([&] { QFile::remove(chm); });
+    AbreAjuda("::/IDH_Topic2060.htm");
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY(dialogs.messages.first().contains("Não foi Encontrado"));
+    dialogs.messages.clear();
+    QVERIFY(test::writeBytes(chm, "ITSF"));
+    QTemporaryDir emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyPath.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    AbreAjuda("::/IDH_Topic2060.htm");
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY2(dialogs.messages.first().contains("nenhum programa para abri-lo"),
+             qPrintable(dialogs.messages.first()));
+}
+
+void TestGui::packageInformationListsTheLoadedModules() {
+    PackageInfo info;
+    QTreeWidget* tree = info.tree();
+    QVERIFY(tree->topLevelItemCount() > 5);
+    QCOMPARE(tree->topLevelItem(0)->text(0),
+             QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    QVERIFY(!tree->findItems("libQt6Widgets", Qt::MatchStartsWith).isEmpty());
+    QVERIFY(!tree->findItems("libfbclient", Qt::MatchStartsWith).isEmpty());
+}
+
+void TestGui::terminationSignalClosesLikeTheWindow() {
+    FileGate gate("GE201103.BAS");
+    MainWindow window("ana");
+    const auto letGo = qScopeGuard([&] { gate.open(); });
+    window.show();
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    gate.attach(form);
+    onTerminationSignals([&window] { window.closeWithoutAsking(); });
+    QSignalSpy closed(&window, &MainWindow::closed);
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
+    std::raise(SIGTERM);
+    // The run is cancelled after its file and waited for; nobody is asked.
+    QTRY_COMPARE(form->lblStatus->text(), ExportForm::cancellingText());
+    QVERIFY(window.isVisible());
+    gate.open();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Cancelled);
+    QTRY_COMPARE(closed.size(), 1);
+    QVERIFY(!window.isVisible());
+    QVERIFY(dialogs.questions.isEmpty());
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 QTEST_MAIN(TestGui)

@@ -56,13 +56,15 @@ Result TestCli::run(const QStringList& args, const QString& programDir) const {
                 args);
     p.waitForFinished(300000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 QStringList TestCli::baseArgs(const QString& root) const {
-    return {QStringLiteral("--month"),    QStringLiteral("03"),  QStringLiteral("--root"), root,
-            QStringLiteral("--municipio"), QStringLiteral("035"), QStringLiteral("--empresa"),
-            QStringLiteral("1")};
+    return {QStringLiteral("--month"),     QStringLiteral("03"),
+            QStringLiteral("--root"),      root,
+            QStringLiteral("--municipio"), QStringLiteral("035"),
+            QStringLiteral("--empresa"),   QStringLiteral("1")};
 }
 
 void TestCli::exportsMarch() {
@@ -70,16 +72,17 @@ void TestCli::exportsMarch() {
     QFile::remove(m_program->folder() + QStringLiteral("/LOG_ERROS.XML"));
     const QString pdf = root.filePath("erros.pdf");
     const Result r = run(baseArgs(root.path()) << "--error-report" << pdf);
-    // March of the demo logs nothing.
-    QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+    // March of the demo logs one commitment whose supplier has no document.
+    QVERIFY2(r.exitCode == 1, qPrintable(r.out + r.err));
     QVERIFY(readAll(pdf).startsWith("%PDF"));
     const QString month = root.path() + QStringLiteral("/03/");
     const QByteArray rc = readAll(month + QStringLiteral("RC201103.CTR"));
-    QCOMPARE(rc, QByteArray("\"999\",\"11144477735\",\"JOAO BATISTA DE OLIVEIRA\",\"00\",\"39053344705\","
-                            "\"1SP-123456/\",\"RENATA ALVES MOREIRA\",\"11222333000181\","
-                            "\"ALVES MOREIRA CONTABILIDADE PUBLICA LTDA\",\"98765432100\","
-                            "\"PAULO HENRIQUE TAVARES\",\"44555666000142\","
-                            "\"TAVARES SISTEMAS E ASSESSORIA EM INFORMATICA PUBLICA LTDA\"\r\n"));
+    QCOMPARE(rc, QByteArray(
+                     "\"999\",\"11144477735\",\"JOAO BATISTA DE OLIVEIRA\",\"00\",\"39053344705\","
+                     "\"1SP-123456/\",\"RENATA ALVES MOREIRA\",\"11222333000181\","
+                     "\"ALVES MOREIRA CONTABILIDADE PUBLICA LTDA\",\"98765432100\","
+                     "\"PAULO HENRIQUE TAVARES\",\"44555666000142\","
+                     "\"TAVARES SISTEMAS E ASSESSORIA EM INFORMATICA PUBLICA LTDA\"\r\n"));
     for (const char* code : {"AP", "DS", "RA", "IR", "ER", "CR", "SR", "FP", "AF"}) {
         const QString name = QLatin1String(code) + QStringLiteral("201103.CPF");
         QVERIFY2(r.out.contains(name + QStringLiteral("\t")), qPrintable(name));
@@ -88,29 +91,38 @@ void TestCli::exportsMarch() {
     QVERIFY(r.out.contains(QStringLiteral("\tNão Gerado por este Módulo")));
     QVERIFY(r.out.contains(QStringLiteral("RC201103.CTR\tRESPONSÁVEIS PELA GERAÇÃO E ENVIO DE "
                                           "CONTAS MENSAIS\tCom Sucesso\t1 linhas")));
-    QVERIFY(r.out.contains(QStringLiteral("[Atenção] Arquivos Gerados Com Sucesso!")));
-    QVERIFY(!r.out.contains(QStringLiteral("Erros registrados")));
+    QVERIFY(r.out.contains(
+        QStringLiteral("[Atenção] Arquivos Gerados Com Erro, Clique em Visualizar Erros")));
+    QVERIFY2(
+        r.out.contains(QStringLiteral("Erros registrados (1):\n  EMPENHO | EMPENHO: 15 ENT: 1 | "
+                                      "CNPJ/CPF DO FORNECEDOR NÃO INFORMADO, CÓDIGO:7 | ")),
+        qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("NE201103.DCD\tNOTAS DE EMPENHOS\tDados incorretos")));
     QVERIFY(QFile::exists(m_program->folder() + QStringLiteral("/LOG_ERROS.XML")));
     // Until every group is written, the run says which files it left out.
-    QVERIFY2(r.out.contains(QStringLiteral("Atenção: esta versão ainda não gera os arquivos de receitas "
-                                           "(TR, AT, TX, AX)")),
+    QVERIFY2(r.out.contains(QStringLiteral("Atenção: esta versão ainda não gera os arquivos de ")),
              qPrintable(r.out));
+    QVERIFY(r.out.contains(
+        QStringLiteral("TR201103.DCR\tTALÕES DE RECEITAS ORÇAMENTÁRIAS\tCom Sucesso")));
+    QVERIFY(!r.out.contains(QStringLiteral("receitas (TR, AT, TX, AX)")));
 }
 
 void TestCli::refusesBadInputs_data() {
     QTest::addColumn<QStringList>("change"); // option, value
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("month 13") << QStringList{"--month", "13"} << 3 << "Escolha o Mês de Referência !";
+    QTest::newRow("month 13") << QStringList{"--month", "13"} << 3
+                              << "Escolha o Mês de Referência !";
     QTest::newRow("empty entity") << QStringList{"--empresa", ""} << 3 << "Entidade Contábil,";
     QTest::newRow("municipality not digits")
         << QStringList{"--municipio", "35'"} << 3 << "O Código do Município (35') não é Válido!";
     // 4294967331 wrapped to 35 when bound and wrote "429" in every record.
-    QTest::newRow("municipality that wraps")
-        << QStringList{"--municipio", "4294967331"} << 3 << "O Código do Município (4294967331) não é Válido!";
-    QTest::newRow("empty root") << QStringList{"--root", ""} << 4 << "Operação Cancelada Diretório (03";
-    QTest::newRow("root that is not a folder") << QStringList{"--root", "FILE"} << 4
-                                               << "Operação Cancelada Diretório (";
+    QTest::newRow("municipality that wraps") << QStringList{"--municipio", "4294967331"} << 3
+                                             << "O Código do Município (4294967331) não é Válido!";
+    QTest::newRow("empty root") << QStringList{"--root", ""} << 4
+                                << "Operação Cancelada Diretório (03";
+    QTest::newRow("root that is not a folder")
+        << QStringList{"--root", "FILE"} << 4 << "Operação Cancelada Diretório (";
     QTest::newRow("unknown option") << QStringList{"--mes", "3"} << 64 << "Unknown option";
 }
 
@@ -147,10 +159,11 @@ void TestCli::missingDatabase() {
     QTemporaryDir root;
     const Result r = run(baseArgs(root.path()), program.path());
     QCOMPARE(r.exitCode, 4);
-    QVERIFY2(r.err.contains(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema "
-                                           "será finalizado. Motivo: o arquivo da base de dados não "
-                                           "existe nesta pasta")),
-             qPrintable(r.err));
+    QVERIFY2(
+        r.err.contains(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema "
+                                      "será finalizado. Motivo: o arquivo da base de dados não "
+                                      "existe nesta pasta")),
+        qPrintable(r.err));
     QVERIFY(QDir(root.path()).isEmpty());
 }
 
@@ -170,7 +183,8 @@ void TestCli::closedStandardOutputDoesNotStopTheRun() {
     QVERIFY2(p.exitCode() == 0 || p.exitCode() == 1, qPrintable(err));
     // Every file of the run is written, the last one included.
     QVERIFY(QFile::exists(root.path() + QStringLiteral("/03/RC201103.CTR")));
-    QVERIFY2(err.contains(QStringLiteral("não foi possível escrever na saída padrão")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("não foi possível escrever na saída padrão")),
+             qPrintable(err));
 }
 
 void TestCli::januaryEndsWithItsLoggedEntry() {
@@ -180,7 +194,8 @@ void TestCli::januaryEndsWithItsLoggedEntry() {
     const Result r = run(args);
     // January writes the opening budget, whose law has no publication date.
     QCOMPARE(r.exitCode, 1);
-    QVERIFY(r.out.contains(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros")));
+    QVERIFY(
+        r.out.contains(QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros")));
     QVERIFY2(r.out.contains(QStringLiteral("Erros registrados (1):\n  OÇAMENTO |  | DATA DA "
                                            "PUBLICAÇÃO NÃO PREENCHIDA | ")),
              qPrintable(r.out));
@@ -202,7 +217,8 @@ void TestCli::interruptCancelsAfterTheCurrentFile() {
     QTemporaryDir root;
     QProcess p;
     p.start(QStringLiteral(KAVRA_BINARY_DIR "/src/cli/kavra-export"),
-            QStringList{QStringLiteral("--program-dir"), m_program->folder()} + baseArgs(root.path()));
+            QStringList{QStringLiteral("--program-dir"), m_program->folder()} +
+                baseArgs(root.path()));
     // Ctrl-C once the first file is reported: the run stops at the next file end.
     QVERIFY(p.waitForReadyRead(60000));
     ::kill(pid_t(p.processId()), SIGINT);

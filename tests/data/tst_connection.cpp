@@ -35,7 +35,7 @@ void TestConnection::startsOnAFreshDatabase() {
     QVERIFY(program.withDatabase());
     const ConnectionStart start = Connection::start();
     QVERIFY2(start.ok(), qPrintable(start.engineError));
-    QCOMPARE(Connection::year(), QStringLiteral("2011"));
+    QCOMPARE(start.year, QStringLiteral("2011"));
     QSqlQuery q(Connection::database());
     QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS")));
     QVERIFY(q.next());
@@ -51,9 +51,10 @@ void TestConnection::startsInAFolderWithSpacesAndAccents() {
 void TestConnection::missingDatabaseEndsWithTheMessage_data() {
     QTest::addColumn<QByteArray>("file"); // the database file's bytes; empty: no file
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no file") << QByteArray() << "o arquivo da base de dados não existe nesta pasta (";
-    QTest::newRow("not a database") << QByteArray(8192, 'x')
-                                    << "o arquivo não é uma base de dados válida (";
+    QTest::newRow("no file") << QByteArray()
+                             << "o arquivo da base de dados não existe nesta pasta (";
+    QTest::newRow("not a database")
+        << QByteArray(8192, 'x') << "o arquivo não é uma base de dados válida (";
 }
 
 void TestConnection::missingDatabaseEndsWithTheMessage() {
@@ -68,10 +69,11 @@ void TestConnection::missingDatabaseEndsWithTheMessage() {
     QVERIFY(!start.ok());
     QCOMPARE(start.failure->caption, QStringLiteral("Erro na Base de Dados"));
     // The headline, then the engine's reason on the same message.
-    QVERIFY2(start.failure->text.startsWith(QStringLiteral(
-                 "Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\nMotivo: ") +
-                                            reason),
-             qPrintable(start.failure->text));
+    QVERIFY2(
+        start.failure->text.startsWith(QStringLiteral("Base de Dados do sistema não encontrada !!! "
+                                                      "O Sistema será finalizado.\nMotivo: ") +
+                                       reason),
+        qPrintable(start.failure->text));
     QCOMPARE(start.failure->icon, MessageIcon::Error);
     QVERIFY(!Connection::database().isOpen());
 }
@@ -79,8 +81,8 @@ void TestConnection::missingDatabaseEndsWithTheMessage() {
 void TestConnection::emptyYearIsNotFound() {
     test::ProgramFixture program;
     QVERIFY(program.withDatabase());
-    QVERIFY(program.writeVeltIni(QStringLiteral("[VELT]\nAno=\nCaminho_Base_Dados=%1/dados/\n")
-                                     .arg(program.folder())));
+    QVERIFY(program.writeVeltIni(
+        QStringLiteral("[VELT]\nAno=\nCaminho_Base_Dados=%1/dados/\n").arg(program.folder())));
     QVERIFY(!Connection::start().ok());
 }
 

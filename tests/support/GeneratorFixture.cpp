@@ -53,4 +53,26 @@ bool GeneratorFixture::exists(const QString& relativePath) const {
     return QFile::exists(root() + relativePath);
 }
 
+bool GeneratorFixture::load(std::span<const char* const> statements) {
+    QStringList list;
+    for (const char* sql : statements)
+        list << QString::fromUtf8(sql);
+    return load(list);
+}
+
+bool GeneratorFixture::loadTwoOrgans() {
+    return load({
+        QStringLiteral(
+            "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, CODIGO_MUN_ORG) VALUES ('01', 35)"),
+        QStringLiteral(
+            "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, CODIGO_MUN_ORG) VALUES ('02', 99)"),
+        QStringLiteral(
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODIGO_ORG) VALUES (1, 'PREFEITURA', '01')"),
+        QStringLiteral(
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODIGO_ORG) VALUES (9, 'FUNDO', '01')"),
+        QStringLiteral(
+            "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODIGO_ORG) VALUES (20, 'OUTRO', '02')"),
+    });
+}
+
 } // namespace kavra::test

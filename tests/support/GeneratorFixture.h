@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 #include <memory>
+#include <span>
 
 namespace kavra::test {
 
@@ -23,6 +24,11 @@ public:
     bool exec(const QString& sql);
     // Runs the statements in order, up to the first that fails.
     bool load(const QStringList& statements);
+    // The same for a test's table of UTF-8 statements.
+    bool load(std::span<const char* const> statements);
+    // Organ 01 of the municipality 35 with entities 1 (PREFEITURA) and 9 (FUNDO);
+    // organ 02 of another municipality with entity 20 (OUTRO).
+    bool loadTwoOrgans();
     // March 2011, municipality "035", entity 1, every option on, root = root().
     ExportInputs inputs(int month = 3) const;
     // An engine with its run fields set for the inputs; the test calls one group.

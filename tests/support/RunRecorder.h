@@ -26,6 +26,8 @@ public:
             todosMaximum = progress.todosMaximum;
     }
     void focusInput(InputField field) override { focused << field; }
+    void waitShown(const QString& text) override { waits << QStringLiteral("shown ") + text; }
+    void waitClosed() override { waits << QStringLiteral("closed"); }
     void processPendingEvents() override {
         if (onEvents)
             onEvents();
@@ -51,6 +53,7 @@ public:
     int todosMaximum = 0; // the bar's maximum during the run
     QList<bool> running;
     QList<InputField> focused;
+    QStringList waits; // the wait window's calls, in order
     std::function<void()> onEvents;
 };
 

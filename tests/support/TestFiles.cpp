@@ -29,4 +29,16 @@ QByteArray crlfLines(const QStringList& records) {
     return out;
 }
 
+QList<QByteArray> records(const QByteArray& bytes) {
+    QList<QByteArray> out = bytes.split('\n');
+    out.removeAll(QByteArray());
+    for (QByteArray& line : out)
+        line.chop(1); // the CR
+    return out;
+}
+
+QByteArray field(const QByteArray& record, int n) {
+    return record.split(',').value(n - 1);
+}
+
 } // namespace kavra::test

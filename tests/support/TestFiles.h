@@ -15,5 +15,9 @@ bool writeBytes(const QString& path, const QByteArray& bytes);
 QList<QByteArray> sortedLines(const QByteArray& bytes);
 // Records as an export file holds them: each ended by CR LF.
 QByteArray crlfLines(const QStringList& records);
+// The records of a file's bytes, without their CR LF.
+QList<QByteArray> records(const QByteArray& bytes);
+// Field n (1-based) of a record, as written (quotes kept).
+QByteArray field(const QByteArray& record, int n);
 
 } // namespace kavra::test

@@ -1,8 +1,8 @@
 #include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
-#include "export/files/TBalanceteDespesa.h"
 #include "export/files/FileGroups.h"
 #include "export/files/GroupRecord.h"
+#include "export/files/TBalanceteDespesa.h"
 
 namespace kavra {
 
@@ -18,12 +18,6 @@ FileSpec balanceFile(const QString& code, const QString& label) {
     return spec;
 }
 
-// The competence of the revenue and extra-budget balances: the first month of
-// the financial year, whatever the reference month.
-QString competencia(const RunContext& run) {
-    return run.mexer() + QStringLiteral("01");
-}
-
 // Revenue fichas of the municipality's entities, from the procedure's rows (A).
 Sql revenueHalf(const RunContext& run, const QString& amounts, const QString& monthSign) {
     return Sql(QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, COALESCE(A.N6, A.N5, A.N4, A.N3, "
@@ -34,7 +28,8 @@ Sql revenueHalf(const RunContext& run, const QString& amounts, const QString& mo
                           " INNER JOIN RECTAB T ON T.CODRE = R.CODRE") +
            OrganFilter::joins(QStringLiteral("R.EMPRESA")) +
            QStringLiteral(" WHERE (R.EXTRA = 'N') AND (A.MES ") + monthSign +
-           QStringLiteral(" 0) AND (") + run.organCondition() + QStringLiteral(") GROUP BY 1, 2, 3");
+           QStringLiteral(" 0) AND (") + run.organCondition() +
+           QStringLiteral(") GROUP BY 1, 2, 3");
 }
 
 // Fichas with a positive month amount give one line per code with all their
@@ -142,11 +137,12 @@ void BALANCETES(RunContext& run) {
     // The expense balance comes from the builder's table, built where a query would run.
     ExpenseBalanceTable table;
     run.writeFile(
-        balanceFile(QStringLiteral("BD"), QStringLiteral("302. BALANCETES DE DESPESAS ORÇAMENTÁRIAS")),
+        balanceFile(QStringLiteral("BD"),
+                    QStringLiteral("302. BALANCETES DE DESPESAS ORÇAMENTÁRIAS")),
         [&] {
             TBalanceteDespesa::GeraQuadro(run.database(),
-                                          {run.firstDay(), run.lastDay(), run.municipioValue()}, table,
-                                          run.observer());
+                                          {run.firstDay(), run.lastDay(), run.municipioValue()},
+                                          table, run.observer());
             return table.count();
         },
         [&](int i, FileWriter& out) { writeExpenseBalance(run, table.rows()[size_t(i)], out); });

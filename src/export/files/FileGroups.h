@@ -7,17 +7,27 @@
 namespace kavra {
 
 // One group per source of this folder, listed in the run's order by runOrder().
-FileGroup openingBudgetGroup(); // ARQUIVOS_ORCAMENTO("00"): OR, UO, DO, RE, DE, PA, EP, PG
-FileGroup monthBudgetGroup();   // ARQUIVOS_ORCAMENTO(month): the same but DO
-FileGroup registryGroup();      // ARQUIVOS_BASICOS: GE, CB, XC, UG, OD
-FileGroup balanceGroup();       // BR, BD, RX, DX
-FileGroup payrollListingGroup(); // ARQUIVOS_FOLHA: the nine .CPF names, listed only
-FileGroup responsiblesGroup();  // RC
+FileGroup openingBudgetGroup();     // ARQUIVOS_ORCAMENTO("00"): OR, UO, DO, RE, DE, PA, EP, PG
+FileGroup monthBudgetGroup();       // ARQUIVOS_ORCAMENTO(month): the same but DO
+FileGroup registryGroup();          // ARQUIVOS_BASICOS: GE, CB, XC, UG, OD
+FileGroup balanceGroup();           // BR, BD, RX, DX
+FileGroup receiptGroup();           // TR, AT, TX, AX
+FileGroup expenseDocumentGroup();   // DOCUMENTOS_DESPESA: NE, LQ, NF, IF, NP, PF, CP
+FileGroup expenseDocumentIIGroup(); // DOCUMENTOS_DESPESA_II: AE, EF, RP, DP, EL, EG, XD, XE
+FileGroup creditGroup();            // CREDITOS_ADICIONAIS: CA, FA (Prefeitura or Câmara), RT, DT
+FileGroup otherMonthlyGroup();      // OUTROS_MENSAIS: CF, DA, VI
+FileGroup payrollListingGroup();    // ARQUIVOS_FOLHA: the nine .CPF names, listed only
+FileGroup responsiblesGroup();      // RC
 
 // The groups' operations, for a run whose fields are set (ExportRun::prepare).
 void ARQUIVOS_ORCAMENTO(RunContext& run, const QString& pasta); // "00", or empty: month folder
 void ARQUIVOS_BASICOS(RunContext& run);
 void BALANCETES(RunContext& run);
+void TALOES_RECEITA(RunContext& run);
+void DOCUMENTOS_DESPESA(RunContext& run);
+void DOCUMENTOS_DESPESA_II(RunContext& run);
+void CREDITOS_ADICIONAIS(RunContext& run);
+void OUTROS_MENSAIS(RunContext& run);
 void ARQUIVOS_FOLHA(RunContext& run);
 void ARQUIVO_RESPONSAVEIS(RunContext& run);
 

@@ -13,6 +13,12 @@ inline Record registryHead(const RunContext& run, const QString& type) {
         .plain(run.mexer() + QStringLiteral("00"));
 }
 
+// The competence stamp of the revenue balances and the receipts: the first
+// month of the financial year, whatever the reference month.
+inline QString competencia(const RunContext& run) {
+    return run.mexer() + QStringLiteral("01");
+}
+
 // The head followed by the organ and the entity as two-character codes.
 inline Record entityHead(const RunContext& run, const QString& type, const Row& row,
                          const QString& organColumn = QStringLiteral("CODIGO_ORG"),
@@ -32,6 +38,15 @@ inline FileSpec groupFile(const QString& code, const QString& extension, const Q
     spec.statement = statement;
     spec.writeRow = std::move(writeRow);
     spec.folderName = folderName;
+    return spec;
+}
+
+// A file that the run writes itself: its rows count as exported.
+inline FileSpec runFile(const QString& code, const QString& extension, const QString& label,
+                        const Sql& statement,
+                        std::function<void(const Row&, FileWriter&)> writeRow) {
+    FileSpec spec = groupFile(code, extension, label, statement, std::move(writeRow));
+    spec.driverFile = true;
     return spec;
 }
 

@@ -25,10 +25,11 @@ const QString kUnitsOrder = QStringLiteral(" ORDER BY T.PODER, T.ORGAO, T.UNIDAD
 // Every manager once for each distinct unit combination of its entity.
 Sql managersSql(const RunContext& run, const QString& extraCondition) {
     return Sql(QStringLiteral(
-               "SELECT DISTINCT T.CODAUDESP AS \"UNGESTORA\", E.CODIGO_ORG AS \"ORGAO\","
-               " E.EMPRESA AS \"UNORCAME\", G.CPF, G.INGRESSO, G.VINCULO, G.NOMEACAO,"
-               " G.DT_INICIO, G.DT_FIM, G.NOME, G.CARGO, G.TIPO,"
-               " EXTRACT(YEAR FROM G.DT_INICIO) AS ANO, EXTRACT(MONTH FROM G.DT_INICIO) AS MES") +
+                   "SELECT DISTINCT T.CODAUDESP AS \"UNGESTORA\", E.CODIGO_ORG AS \"ORGAO\","
+                   " E.EMPRESA AS \"UNORCAME\", G.CPF, G.INGRESSO, G.VINCULO, G.NOMEACAO,"
+                   " G.DT_INICIO, G.DT_FIM, G.NOME, G.CARGO, G.TIPO,"
+                   " EXTRACT(YEAR FROM G.DT_INICIO) AS ANO, EXTRACT(MONTH FROM G.DT_INICIO) AS "
+                   "MES") +
                unitsFrom() + QStringLiteral(" INNER JOIN KAVRA_GEST G ON G.EMPRESA = E.EMPRESA")) +
            unitsWhere(run) + extraCondition + kUnitsOrder;
 }
@@ -86,7 +87,8 @@ Sql extraBudgetBlock(const RunContext& run, const QString& balance, const QStrin
                      const Sql& condition) {
     QString linked = linkedBy(link, QStringLiteral("L"));
     if (link == QLatin1String("RECDIS"))
-        linked += QStringLiteral(" AND NOT ") + linkedBy(QStringLiteral("DESDIS"), QStringLiteral("S"));
+        linked +=
+            QStringLiteral(" AND NOT ") + linkedBy(QStringLiteral("DESDIS"), QStringLiteral("S"));
     return Sql(QStringLiteral("SELECT (SELECT MIN(L.BALCO_TCE) FROM %1 L WHERE L.BALCO = C.BALCO"
                               " AND L.EMPRESA = C.EMPRESA) AS BALCO_TCE, C.TITCO, %2 AS SALDO,"
                               " C.EMPRESA, C.BALCO FROM CONDIA C")
@@ -98,22 +100,22 @@ Sql extraBudgetBlock(const RunContext& run, const QString& balance, const QStrin
 }
 
 // Accounts moved in the month whose first entry is not before `start`, balance 0.
+// `start` is never after the month's first day, so the month's own entry is
+// already one "from start to the month's end": only entries before it are sought
+// (a second per-row search over the ledger cost a minute on a large year).
 Sql newAccountsSql(const RunContext& run, const QString& link, const QDate& start) {
-    const QString sameAccount = QStringLiteral("X.BALCO = C.BALCO AND X.EMPRESA = C.EMPRESA");
     return extraBudgetBlock(
         run, QStringLiteral("CAST(0 AS DOUBLE PRECISION)"), link,
         Sql(QStringLiteral("C.DATAE BETWEEN ")) + run.firstDayParam() + QStringLiteral(" AND ") +
-            run.lastDayParam() + QStringLiteral(" AND EXISTS (SELECT 1 FROM CONDIA X WHERE ") +
-            sameAccount + QStringLiteral(" AND X.DATAE >= ") + Sql::param(start) +
-            QStringLiteral(" AND X.DATAE <= ") + run.lastDayParam() +
-            QStringLiteral(") AND NOT EXISTS (SELECT 1 FROM CONDIA X WHERE ") + sameAccount +
-            QStringLiteral(" AND X.DATAE < ") + Sql::param(start) + QStringLiteral(")"));
+            run.lastDayParam() +
+            QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM CONDIA X WHERE X.BALCO = C.BALCO"
+                           " AND X.EMPRESA = C.EMPRESA AND X.DATAE < ") +
+            Sql::param(start) + QStringLiteral(")"));
 }
 
 // Opening balances (entries IE 1, 2 and 3).
 Sql openingBalancesSql(const RunContext& run, const QString& link) {
-    return extraBudgetBlock(run,
-                            QStringLiteral("CAST(SUM((C.CREDI-C.DEBIT)) AS DOUBLE PRECISION)"),
+    return extraBudgetBlock(run, QStringLiteral("CAST(SUM((C.CREDI-C.DEBIT)) AS DOUBLE PRECISION)"),
                             link, QStringLiteral("C.IE IN (1,2,3)"));
 }
 
@@ -144,17 +146,18 @@ void ARQUIVOS_BASICOS(RunContext& run) {
         run.writeFile(groupFile(QStringLiteral("GE"), kBas, QStringLiteral("101. GESTORES"),
                                 managersSql(run, {}), [&run](const Row& r, FileWriter& out) {
                                     Record rec = unitHead(run, QStringLiteral("101"), r);
-                                managerFields(rec, r);
-                                rec.plain(r.text(QStringLiteral("TIPO")) == QLatin1String("1")
-                                              ? QStringLiteral("1")
-                                              : QStringLiteral("0"));
-                                out.write(rec);
-                            }));
+                                    managerFields(rec, r);
+                                    rec.plain(r.text(QStringLiteral("TIPO")) == QLatin1String("1")
+                                                  ? QStringLiteral("1")
+                                                  : QStringLiteral("0"));
+                                    out.write(rec);
+                                }));
 
     run.writeFile(groupFile(
         QStringLiteral("CB"), kBas, QStringLiteral("106. CONTAS BANCÁRIAS DO MUNICÍPIO"),
-        Sql(QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, C.BANCO, C.AGENCIA, C.CONTAC, C.DTLAN,"
-                           " C.SALDOINICIAL, C.TIPO, C.BALCO, C.RECUR AS \"DESCRICAO\" FROM DESCON C") +
+        Sql(QStringLiteral(
+                "SELECT E.CODIGO_ORG, E.EMPRESA, C.BANCO, C.AGENCIA, C.CONTAC, C.DTLAN,"
+                " C.SALDOINICIAL, C.TIPO, C.BALCO, C.RECUR AS \"DESCRICAO\" FROM DESCON C") +
             OrganFilter::joins(QStringLiteral("C.EMPRESA")) +
             QStringLiteral(" LEFT JOIN VINGRUPO G ON G.VINGRUPO = C.VINGRUPO"
                            " LEFT JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO"
@@ -181,44 +184,45 @@ void ARQUIVOS_BASICOS(RunContext& run) {
     if (!full)
         return;
 
-    run.writeFile(
-        groupFile(QStringLiteral("XC"), kBas, QStringLiteral("107. CONTAS EXTRA-ORÇAMENTÁRIAS"),
-                  extraBudgetSql(run), [&run](const Row& r, FileWriter& out) {
-                      out.write(registryHead(run, QStringLiteral("107"))
-                                    .plain(ZerosEsquerda(
-                                        9, SoNumeros(r.text(QStringLiteral("BALCO_TCE")))))
-                                    .plain(run.referenceStamp())
-                                    .text(r.text(QStringLiteral("TITCO")), 80)
-                                    .amount(r.amount(QStringLiteral("SALDO"))));
-                  }));
-
     run.writeFile(groupFile(
-        QStringLiteral("UG"), kBas, QStringLiteral("108. UNIDADES GESTORAS"),
-        Sql(QStringLiteral("SELECT DISTINCT T.CODAUDESP AS \"UNGESTORA\", E.CODIGO_ORG AS \"ORGAO\","
-                           " E.EMPRESA AS \"UNORCAME\", T.NOME, T.LEI_NUMERO,"
-                           " EXTRACT(YEAR FROM T.DT_LEI) AS \"DT_LEI\"") +
-            unitsFrom()) +
-            unitsWhere(run) + kUnitsOrder,
-        [&run](const Row& r, FileWriter& out) {
-            const QString firstDay = run.mexer() + QStringLiteral("0101");
-            out.write(unitHead(run, QStringLiteral("108"), r)
-                          .plain(firstDay)
-                          .plain(run.mexer() + QStringLiteral("01"))
-                          .text(r.text(QStringLiteral("NOME")), 80)
-                          .plain(firstDay)
-                          .text(r.text(QStringLiteral("LEI_NUMERO")) + QLatin1Char('/') +
-                                    r.text(QStringLiteral("DT_LEI")),
-                                10));
+        QStringLiteral("XC"), kBas, QStringLiteral("107. CONTAS EXTRA-ORÇAMENTÁRIAS"),
+        extraBudgetSql(run), [&run](const Row& r, FileWriter& out) {
+            out.write(registryHead(run, QStringLiteral("107"))
+                          .plain(ZerosEsquerda(9, SoNumeros(r.text(QStringLiteral("BALCO_TCE")))))
+                          .plain(run.referenceStamp())
+                          .text(r.text(QStringLiteral("TITCO")), 80)
+                          .amount(r.amount(QStringLiteral("SALDO"))));
         }));
 
-    run.writeFile(groupFile(QStringLiteral("OD"), kBas, QStringLiteral("109. ORDENADORES DE DESPESA"),
+    run.writeFile(
+        groupFile(QStringLiteral("UG"), kBas, QStringLiteral("108. UNIDADES GESTORAS"),
+                  Sql(QStringLiteral(
+                          "SELECT DISTINCT T.CODAUDESP AS \"UNGESTORA\", E.CODIGO_ORG AS \"ORGAO\","
+                          " E.EMPRESA AS \"UNORCAME\", T.NOME, T.LEI_NUMERO,"
+                          " EXTRACT(YEAR FROM T.DT_LEI) AS \"DT_LEI\"") +
+                      unitsFrom()) +
+                      unitsWhere(run) + kUnitsOrder,
+                  [&run](const Row& r, FileWriter& out) {
+                      const QString firstDay = run.mexer() + QStringLiteral("0101");
+                      out.write(unitHead(run, QStringLiteral("108"), r)
+                                    .plain(firstDay)
+                                    .plain(run.mexer() + QStringLiteral("01"))
+                                    .text(r.text(QStringLiteral("NOME")), 80)
+                                    .plain(firstDay)
+                                    .text(r.text(QStringLiteral("LEI_NUMERO")) + QLatin1Char('/') +
+                                              r.text(QStringLiteral("DT_LEI")),
+                                          10));
+                  }));
+
+    run.writeFile(groupFile(QStringLiteral("OD"), kBas,
+                            QStringLiteral("109. ORDENADORES DE DESPESA"),
                             managersSql(run, QStringLiteral(" AND G.TIPO = '1'")),
                             [&run](const Row& r, FileWriter& out) {
                                 Record rec = unitHead(run, QStringLiteral("109"), r);
-                            rec.date(r.date(QStringLiteral("DT_INICIO")));
-                            managerFields(rec, r);
-                            out.write(rec);
-                        }));
+                                rec.date(r.date(QStringLiteral("DT_INICIO")));
+                                managerFields(rec, r);
+                                out.write(rec);
+                            }));
 }
 
 FileGroup registryGroup() {

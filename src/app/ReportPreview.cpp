@@ -1,0 +1,61 @@
+#include "app/ReportPreview.h"
+
+#include "report/ErrorReport.h"
+#include "widgets/Dialogs.h"
+
+#include <QAction>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
+
+namespace kavra::app {
+
+ReportPreview::ReportPreview(ErrorReport& report, QPrinter* printer, QWidget* parent)
+    : QPrintPreviewDialog(printer, parent), m_report(report) {
+    setWindowTitle(ErrorReport::title());
+    connect(this, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { m_report.print(p); });
+    if (auto* pages = findChild<QPrintPreviewWidget*>()) {
+        pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
+        pages->setZoomFactor(1.0);
+    }
+    m_savePdf = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                            QStringLiteral("Salvar PDF"), this);
+    m_savePdf->setToolTip(QStringLiteral("Salvar PDF"));
+    connect(m_savePdf, &QAction::triggered, this, &ReportPreview::savePdf);
+    if (auto* bar = findChild<QToolBar*>()) {
+        bar->addSeparator();
+        bar->addAction(m_savePdf);
+    } else {
+        addAction(m_savePdf);
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
+}
+
+void ReportPreview::savePdf() {
+    const auto chosen = Dialogs::current().askSaveFileName(
+        QStringLiteral("Salvar PDF"), QDir::home().filePath(QStringLiteral("RELATORIO_ERROS.pdf")),
+        QStringLiteral("Arquivos PDF (*.pdf)"));
+    if (!chosen)
+        return;
+    QString path = *chosen;
+    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    QString error;
+    if (m_report.writePdf(path, &error))
+        showMessage(
+            attention(QStringLiteral("Relatório salvo em:\n") + QDir::toNativeSeparators(path)));
+    else
+        showMessage(errorMessage(error.isEmpty()
+                                     ? QStringLiteral("O relatório não pôde ser salvo em %1.")
+                                           .arg(QDir::toNativeSeparators(path))
+                                     : error));
+}
+
+} // namespace kavra::app

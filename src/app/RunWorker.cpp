@@ -1,0 +1,112 @@
+#include "app/RunWorker.h"
+
+#include "data/Connection.h"
+
+#include <QAtomicInteger>
+#include <QSqlDatabase>
+
+namespace kavra::app {
+
+namespace {
+// Row counts change once per record: more often than this, a queue of them
+// would only delay what matters.
+constexpr qint64 kRowUpdateMs = 40;
+
+QString newConnectionName() {
+    static QAtomicInteger<int> serial;
+    return QStringLiteral("ExportRun-%1").arg(serial.fetchAndAddRelaxed(1) + 1);
+}
+} // namespace
+
+RunWorker::RunWorker(QString databasePath, VeltSettings settings, ExportInputs inputs,
+                     QString mexer)
+    : m_databasePath(std::move(databasePath)), m_settings(std::move(settings)),
+      m_inputs(std::move(inputs)), m_mexer(std::move(mexer)) {}
+
+void RunWorker::run() {
+    RunOutcome outcome;
+    const QString name = newConnectionName();
+    {
+        QString engineError;
+        QSqlDatabase db = Connection::open(name, m_databasePath, m_settings, &engineError);
+        if (!db.isOpen()) {
+            show(errorMessage(
+                QStringLiteral("A base de dados não pôde ser aberta para a geração dos arquivos.") +
+                (engineError.isEmpty() ? QString() : QStringLiteral("\nMotivo: ") + engineError)));
+        } else {
+            ExportRun exportRun(*this, db);
+            {
+                const QMutexLocker lock(&m_mutex);
+                m_run = &exportRun;
+            }
+            outcome.result = exportRun.run(m_inputs, m_mexer);
+            {
+                const QMutexLocker lock(&m_mutex);
+                m_run = nullptr;
+            }
+            outcome.visualizarErros = exportRun.visualizarErrosVisible();
+            outcome.errors = exportRun.errorLog().entries();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    emit runEnded(outcome);
+}
+
+void RunWorker::requestCancel() {
+    const QMutexLocker lock(&m_mutex);
+    m_cancel = true;
+    if (m_run)
+        m_run->requestCancel();
+}
+
+void RunWorker::show(const UserMessage& message) {
+    emit messageShown(message);
+}
+
+void RunWorker::fileReported(const StatusLine& line) {
+    emit lineReported(line);
+}
+
+void RunWorker::progressChanged(const RunProgress& p) {
+    // A new file, a new label or the run's bar always go out; a row count
+    // alone at most every few milliseconds. The final count of a file travels
+    // with the run bar's step that follows it.
+    const bool rowsOnly = p.label == m_sent.label && p.todosValue == m_sent.todosValue &&
+                          p.todosMaximum == m_sent.todosMaximum &&
+                          p.parteMaximum == m_sent.parteMaximum && p.parteValue != 0;
+    if (rowsOnly && m_sinceSent.isValid() && m_sinceSent.elapsed() < kRowUpdateMs)
+        return;
+    m_sent = p;
+    m_sinceSent.start();
+    emit progressReported(p);
+}
+
+void RunWorker::runningChanged(bool running) {
+    if (running) {
+        // The run clears its cancel flag when it starts: a click that came
+        // before must still count.
+        const QMutexLocker lock(&m_mutex);
+        if (m_cancel && m_run)
+            m_run->requestCancel();
+    }
+    emit runningReported(running);
+}
+
+void RunWorker::waitShown(const QString& text) {
+    emit waitOpened(text);
+}
+
+void RunWorker::waitProgress(int value, int maximum) {
+    emit waitAdvanced(value, maximum);
+}
+
+void RunWorker::waitClosed() {
+    emit waitEnded();
+}
+
+void RunWorker::focusInput(InputField field) {
+    emit inputFocused(field);
+}
+
+} // namespace kavra::app

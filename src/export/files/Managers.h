@@ -1,0 +1,23 @@
+#pragma once
+
+#include "export/RunContext.h"
+
+#include <QString>
+
+namespace kavra {
+
+// KAVRA_GEST.TIPO of the expense orderer ("ORDENADOR DE DESPESA").
+inline const QString kOrdenadorDespesa = QStringLiteral("1");
+
+// The manager of a role as cdsGestor gives it: the first KAVRA_GEST row of
+// that TIPO, whatever its entity (empty fields when there is none).
+struct Gestor {
+    QString cpf;
+    QString nome;
+};
+Gestor gestorDoTipo(const RunContext& run, const QString& tipo);
+
+// The same manager's CPF as a sub-select for a statement's column list.
+Sql gestorCpfSql(const QString& tipo);
+
+} // namespace kavra
