@@ -2,6 +2,7 @@
 
 #include "registers/CaminhoNotas.h"
 #include "utilities/MergeLauncher.h"
+#include "utilities/PayrollComparisonForm.h"
 #include "widgets/FormStack.h"
 
 namespace kavra::app {
@@ -19,6 +20,8 @@ template <typename Form> std::function<void(QWidget*)> modal() {
 QList<MenuEntry> menuEntries() {
     const QString utilitarios = QStringLiteral("   Utilitários");
     return {
+        {utilitarios, QStringLiteral("Comparar Arquivo Externo da Folha de Pagamento"),
+         modal<PayrollComparisonForm>()},
         {utilitarios, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"),
          [](QWidget*) { acertaCadastrosDuplicados(); }},
         {utilitarios, QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),

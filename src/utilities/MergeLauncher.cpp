@@ -34,8 +34,8 @@ void acertaCadastrosDuplicados() {
         const QString pad(15, QLatin1Char(' '));
         showMessage(attention(QStringLiteral("Houve Algum Problema Com o ") + q +
                               QStringLiteral("Acerta Cadastros Duplicados") + q +
-                              QStringLiteral(" !\r\r") + pad + QStringLiteral("Favor Verificar !!!") +
-                              pad));
+                              QStringLiteral(" !\r\r") + pad +
+                              QStringLiteral("Favor Verificar !!!") + pad));
     }
 }
 

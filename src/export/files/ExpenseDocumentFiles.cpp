@@ -1,3 +1,4 @@
+#include "export/Liquidations.h"
 #include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
 #include "export/files/FileGroups.h"
@@ -17,30 +18,9 @@ QString competenciaMovimento(const Row& r) {
     return r.text(QStringLiteral("ANO")) + ZerosEsquerda(2, r.text(QStringLiteral("MES")));
 }
 
-QString yearAndMonth(const QString& dateColumn) {
-    return QStringLiteral("EXTRACT(YEAR FROM %1) AS ANO, EXTRACT(MONTH FROM %1) AS MES")
-        .arg(dateColumn);
-}
-
 Sql monthOf(const RunContext& run, const QString& dateColumn) {
     return Sql(dateColumn + QStringLiteral(" BETWEEN ")) + run.firstDayParam() +
            QStringLiteral(" AND ") + run.lastDayParam();
-}
-
-// A commitment's payroll type: the first two characters the host keeps in
-// KAVRA_TIPOFOLHA, "00" when it has none.
-QString payrollType(const QString& commitment) {
-    return QStringLiteral(
-               "CAST(COALESCE(SUBSTRING(%1.KAVRA_TIPOFOLHA FROM 1 FOR 2), '00') AS CHAR(2))")
-        .arg(commitment);
-}
-
-// A payment is payroll when KAVRA_FOLHA lists its commitment's classification
-// with the commitment's own payroll type (a classification may be listed with
-// several types; each payment still has one).
-QString payrollPair(const QString& folha, const QString& commitment) {
-    return QStringLiteral("%1.CATEC = %2.CATEC AND %1.TIPO = %3")
-        .arg(folha, commitment, payrollType(commitment));
 }
 
 bool onlyDigits(const QString& text) {
@@ -176,21 +156,7 @@ void writeCommitment(const RunContext& run, const Row& r, FileWriter& out) {
 // ---------------------------------------------------------------- LQ
 
 Sql liquidationsSql(const RunContext& run) {
-    return Sql(QStringLiteral("SELECT D.CATEC, Z.CODIGO_ORG, Z.EMPRESA, D.DATAE, D.NEMPG,"
-                              " A.DATAE AS DTLIQ, ") +
-               yearAndMonth(QStringLiteral("A.DATAE")) + QStringLiteral(", '000' AS NUMSUB, ") +
-               payrollType(QStringLiteral("D")) +
-               QStringLiteral(" AS TIPO, F.TIPO AS FOLHA, SUM(A.VADEM) AS VADEM"
-                              " FROM VIEWLIQ A INNER JOIN DESPES D ON D.PKEMP = A.PKEMP"
-                              " INNER JOIN DESDIS B ON B.FICHA = D.FICHA") +
-               OrganFilter::joins(QStringLiteral("B.EMPRESA"), QStringLiteral("Z")) +
-               QStringLiteral(" INNER JOIN DESFOR C ON C.CODIF = D.CODIF"
-                              " LEFT JOIN KAVRA_FOLHA F ON ") +
-               payrollPair(QStringLiteral("F"), QStringLiteral("D")) + QStringLiteral(" WHERE ")) +
-           monthOf(run, QStringLiteral("A.DATAE")) +
-           QStringLiteral(" AND B.EXTRA = 'N' AND A.VADEM > 0 AND ") + run.organCondition() +
-           QStringLiteral(" GROUP BY D.CATEC, Z.CODIGO_ORG, Z.EMPRESA, D.DATAE, D.NEMPG, A.DATAE,"
-                          " D.KAVRA_TIPOFOLHA, F.TIPO");
+    return liquidationsSql(run.firstDay(), run.lastDay(), run.organCondition(), false);
 }
 
 void writeLiquidation(const RunContext& run, const Gestor& ordenador, const Row& r,

@@ -1,5 +1,6 @@
 #include "export/files/ExpenseDocumentFilesII.h"
 #include "export/ExportObserver.h"
+#include "export/Liquidations.h"
 #include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
 #include "export/files/Cheques.h"
@@ -14,10 +15,6 @@ namespace kavra {
 
 namespace {
 
-QString yearAndMonth(const QString& dateColumn) {
-    return QStringLiteral("EXTRACT(YEAR FROM %1) AS ANO, EXTRACT(MONTH FROM %1) AS MES")
-        .arg(dateColumn);
-}
 
 // The year of a movement followed by its month in two digits (ANO, MES).
 QString competence(const Row& r) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace kavra {
+
+// Money compared to the ten-thousandth, exactly: totals of a file and of the
+// database must agree to the cent without binary rounding in between.
+using Currency = qint64;
+inline constexpr Currency kCurrencyScale = 10000;
+
+// "1234.56", "-7", "0.0001": digits with an optional sign and at most four
+// decimals after a point. Anything else (a comma, a letter, five decimals,
+// more digits than fit) is no amount.
+std::optional<Currency> parseCurrency(const QString& text);
+// A double from the database, rounded to the ten-thousandth.
+Currency toCurrency(double value);
+// "1234,56": the amount with two decimals and the decimal comma.
+QString currencyText(Currency value);
+// "1.234,56": the same with thousands grouped.
+QString currencyGrouped(Currency value);
+
+} // namespace kavra

@@ -1,0 +1,46 @@
+#include "utilities/FileCopy.h"
+
+#include "data/SaveFile.h"
+#include "export/ExportRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace kavra {
+
+CopyOutcome copyReplacing(const QString& source, const QString& destination) {
+    if (!QFileInfo(source).isFile())
+        return {CopyOutcome::SourceMissing, {}};
+    const auto failed = [&](const QString& action, const QString& path, const QString& why) {
+        return CopyOutcome{CopyOutcome::Failed, fileErrorText(action, path, why)};
+    };
+    const QDir folder = QFileInfo(destination).absoluteDir();
+    if (!folder.exists() && !QDir().mkdir(folder.absolutePath()))
+        return failed(QStringLiteral("criar a pasta de"), destination,
+                      QStringLiteral("a pasta %1 não pôde ser criada").arg(folder.absolutePath()));
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("ler"), source, in.errorString());
+    QSaveFile out(destination);
+    if (!out.open(QIODevice::WriteOnly))
+        return failed(QStringLiteral("gravar"), destination, out.errorString());
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            return failed(QStringLiteral("ler"), source, in.errorString());
+        if (out.write(chunk) != chunk.size())
+            return failed(QStringLiteral("gravar"), destination, out.errorString());
+    }
+    if (!out.commit())
+        return failed(QStringLiteral("gravar"), destination, out.errorString());
+    return {CopyOutcome::Copied, {}};
+}
+
+QString copyDestination(const QString& root, int month, const QString& source) {
+    return ExportRun::monthFolder(root, QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'))) +
+           QFileInfo(source).fileName();
+}
+
+} // namespace kavra

@@ -1,0 +1,309 @@
+#include "utilities/PayrollComparisonForm.h"
+
+#include "data/Connection.h"
+#include "export/ExportInputs.h"
+#include "export/ExportParams.h"
+#include "utilities/CopyFileForm.h"
+#include "utilities/FileCopy.h"
+#include "utilities/TextRowsModel.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FormStack.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kavra::app {
+
+namespace {
+
+const QString kListTitle =
+    QStringLiteral("Lista de Liquidações Identificadas como Folha de Pagamento");
+
+QTableView* grid(TextRowsModel* model, QWidget* parent) {
+    auto* view = new QTableView(parent);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    // Columns follow their contents (Qt samples the first rows of a long list).
+    QObject::connect(model, &QAbstractItemModel::modelReset, view,
+                     [view] { view->resizeColumnsToContents(); });
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Highlight, QColor(255, 182, 108));
+    palette.setColor(QPalette::HighlightedText, Qt::black);
+    view->setPalette(palette);
+    return view;
+}
+
+QString dateText(const QDate& d) {
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+bool allDigits(const QString& s) {
+    return !s.isEmpty() && s.size() <= 9 &&
+           std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+PayrollComparisonForm::PayrollComparisonForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Comparando Liquidações da Folha de Pagamento"));
+    resize(780, 560);
+
+    edArquivo = new QLineEdit(this);
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString file =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Salvar em ...."), edArquivo->text(),
+                                         QStringLiteral("Arquivos da Folha (FP*.CPF)"));
+        if (!file.isEmpty())
+            edArquivo->setText(file);
+    });
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(edArquivo);
+    fileRow->addWidget(browse);
+
+    auto* monthFrame = new QGroupBox(QStringLiteral(" Selecione a Referência "), this);
+    cboMesDAK = new QComboBox(monthFrame);
+    cboMesDAK->addItems(ExportInputs::monthItems());
+    cboMesDAK->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
+    cboMesDAK->setCurrentIndex(-1);
+    (new QHBoxLayout(monthFrame))->addWidget(cboMesDAK);
+
+    btnPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
+    btnProcessar = new QPushButton(QStringLiteral("Processar"), this);
+    auto* copy = new QPushButton(QStringLiteral("Copiar Arquivo"), this);
+    auto* clear = new QPushButton(QStringLiteral("Limpar"), this);
+    auto* help = new QPushButton(QStringLiteral("Ajuda"), this);
+    auto* close = new QPushButton(QStringLiteral("Fechar"), this);
+    connect(btnPesquisar, &QPushButton::clicked, this, &PayrollComparisonForm::pesquisar);
+    connect(btnProcessar, &QPushButton::clicked, this, &PayrollComparisonForm::processar);
+    connect(copy, &QPushButton::clicked, this, &PayrollComparisonForm::copiarArquivo);
+    connect(clear, &QPushButton::clicked, this, &PayrollComparisonForm::limpar);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] {
+        showMessage(UserMessage{
+            QStringLiteral("Ajuda"),
+            QStringLiteral(
+                "Clique em \"Pesquisar\" para visualizar os dados que serão gerados no\r\n"
+                "Arquivo de Liquidação (\"612\" \"LQ\" \"DCD\")\r\n\r\n"
+                "Referêntes a Folha de Pagamento Conforme Configurado no Menu:\r\n"
+                "> \"Relacionamento das Tabelas\"\r\n"
+                ">>\"Configuração dos Tipos de Folha de Pagamento para LIQUIDAÇÃO\""),
+            MessageIcon::Information});
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(monthFrame, 1);
+    for (QPushButton* b : {btnPesquisar, btnProcessar, copy, clear, help, close})
+        buttons->addWidget(b);
+
+    m_liquidations = new TextRowsModel(
+        {QStringLiteral("CATEC"), QStringLiteral("TIPO"), QStringLiteral("ORGÃO"),
+         QStringLiteral("ENT."), QStringLiteral("DATA"), QStringLiteral("EMPENHO"),
+         QStringLiteral("PARCELA"), QStringLiteral("DT LIQ."), QStringLiteral("ANO"),
+         QStringLiteral("MES"), QStringLiteral("VALOR")},
+        this);
+    m_file = new TextRowsModel({QStringLiteral("ARQUIVO"), QStringLiteral("MUNICIPIO"),
+                                QStringLiteral("ÓRGÃO"), QStringLiteral("UNIDADE"),
+                                QStringLiteral("REFÊRENCIA"), QStringLiteral("TIPO"),
+                                QStringLiteral("DATA"), QStringLiteral("VALOR")},
+                               this);
+    gridLiquidacoes = grid(m_liquidations, this);
+    gridArquivo = grid(m_file, this);
+    lblTotalLiquidacoes = new QLabel(this);
+    lblTotalArquivo = new QLabel(this);
+    pnlResultado = new QLabel(this);
+    pnlResultado->setAlignment(Qt::AlignCenter);
+    pnlResultado->setAutoFillBackground(true);
+    pnlResultado->setMinimumHeight(28);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(
+        QStringLiteral("Selecione o Arquivo \"958\" \"FP\" \"CPF\" de Folha de Pagamento, para "
+                       "Comparação:"),
+        this));
+    layout->addLayout(fileRow);
+    layout->addLayout(buttons);
+    layout->addWidget(new QLabel(kListTitle, this));
+    layout->addWidget(gridLiquidacoes, 1);
+    layout->addWidget(lblTotalLiquidacoes);
+    layout->addWidget(new QLabel(kListTitle, this));
+    layout->addWidget(gridArquivo, 1);
+    layout->addWidget(lblTotalArquivo);
+    layout->addWidget(pnlResultado);
+    limpar();
+}
+
+PayrollComparisonForm::~PayrollComparisonForm() {
+    if (m_search)
+        m_search->wait();
+}
+
+int PayrollComparisonForm::chosenMonth() const {
+    return cboMesDAK->currentIndex() < 0 ? 0 : cboMesDAK->currentText().left(2).toInt();
+}
+
+void PayrollComparisonForm::pesquisar() {
+    if (m_search)
+        return;
+    const int month = chosenMonth();
+    if (month < 1 || month > 12) {
+        showMessage(attention(QStringLiteral("Escolha o Mês de Referência !")));
+        cboMesDAK->setFocus();
+        return;
+    }
+    ExportInputs remembered;
+    ExportParams::load(remembered);
+    const QString municipio = remembered.municipio.trimmed();
+    const VeltSettings settings = VeltSettings::read();
+    const int year = settings.ano.toInt();
+    if (!allDigits(municipio) || year < 1900) {
+        showMessage(attention(
+            QStringLiteral("O Município da prestação de contas não está informado.\n"
+                           "Informe-o na tela \"Gerar Arquivos\" e gere os arquivos uma vez.")));
+        return;
+    }
+    // The statement runs on a thread and connection of its own: the window
+    // keeps answering while a large month is read.
+    const QString path = Connection::database().databaseName();
+    const qint64 mun = municipio.toLongLong();
+    btnPesquisar->setEnabled(false);
+    m_search.reset(QThread::create([this, path, settings, month, year, mun] {
+        LiquidationSearch result = searchPayrollLiquidations(path, settings, month, year, mun);
+        QMetaObject::invokeMethod(
+            this, [this, result] { showLiquidations(result); }, Qt::QueuedConnection);
+    }));
+    m_search->start();
+}
+
+void PayrollComparisonForm::showLiquidations(const LiquidationSearch& result) {
+    m_search->wait();
+    m_search.reset();
+    btnPesquisar->setEnabled(true);
+    if (!result.error.isEmpty()) {
+        showMessage(errorMessage(result.error));
+        emit searchFinished();
+        return;
+    }
+    QList<QStringList> rows;
+    for (const PayrollLiquidation& l : result.rows)
+        rows << QStringList{l.catec,
+                            l.tipo,
+                            l.codigoOrg,
+                            l.empresa,
+                            dateText(l.datae),
+                            l.nempg,
+                            l.numsub,
+                            dateText(l.dtliq),
+                            QString::number(l.ano),
+                            QString::number(l.mes),
+                            l.vadem ? currencyGrouped(toCurrency(*l.vadem)) : QString()};
+    m_liquidations->setRows(rows);
+    m_liquidationsTotal =
+        rows.isEmpty() ? std::nullopt : std::optional(liquidationsTotal(result.rows).value_or(0));
+    lblTotalLiquidacoes->setText(QStringLiteral("Total das Liquidação para Folha: ") +
+                                 currencyGrouped(m_liquidationsTotal.value_or(0)));
+    compare();
+    emit searchFinished();
+}
+
+void PayrollComparisonForm::processar() {
+    const QString path = edArquivo->text().trimmed();
+    if (path.isEmpty()) {
+        showMessage(attention(QStringLiteral("Selecione o Arquivo da Folha de Pagamento!")));
+        return;
+    }
+    const PayrollFile file = readPayrollFile(path);
+    QList<QStringList> rows;
+    for (const PayrollFileRow& r : file.rows)
+        rows << QStringList{r.arq,
+                            r.mun,
+                            r.orgao,
+                            r.unid,
+                            r.ref == QLatin1String("/") ? QString() : r.ref,
+                            r.tipo,
+                            dateText(r.data),
+                            r.valor ? currencyText(*r.valor) : QString()};
+    m_file->setRows(rows);
+    if (!file.ok()) {
+        // The lines before the fault stay listed; no total is compared.
+        m_fileTotal.reset();
+        lblTotalArquivo->clear();
+        compare();
+        showMessage(errorMessage(file.error));
+        return;
+    }
+    QString error;
+    if (!savePayrollWorkFile(payrollWorkFilePath(), file.rows, &error)) {
+        showMessage(errorMessage(error));
+        return;
+    }
+    m_fileTotal = rows.isEmpty() ? std::nullopt : std::optional(file.total().value_or(0));
+    lblTotalArquivo->setText(QStringLiteral("Total do Arquivo da Folha: ") +
+                             currencyGrouped(m_fileTotal.value_or(0)));
+    compare();
+    showMessage(attention(QStringLiteral("Arquivo Processado Com Sucesso!")));
+}
+
+void PayrollComparisonForm::compare() {
+    QPalette palette = pnlResultado->palette();
+    switch (compareTotals(m_liquidationsTotal, m_fileTotal)) {
+    case TotalsResult::Equal:
+        palette.setColor(QPalette::Window, Qt::blue);
+        palette.setColor(QPalette::WindowText, Qt::white);
+        pnlResultado->setText(QStringLiteral("Os Valores Conferem"));
+        break;
+    case TotalsResult::Different:
+        palette.setColor(QPalette::Window, Qt::red);
+        palette.setColor(QPalette::WindowText, Qt::white);
+        pnlResultado->setText(QStringLiteral(
+            "Valores não Conferem - Analise com Atenção para Localizar as Diferênças"));
+        break;
+    case TotalsResult::None:
+        palette = QPalette();
+        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+        pnlResultado->clear();
+        break;
+    }
+    pnlResultado->setPalette(palette);
+}
+
+void PayrollComparisonForm::copiarArquivo() {
+    const int month = chosenMonth();
+    if (month < 1 || month > 12) {
+        showMessage(attention(QStringLiteral("Escolha o Mês de Referência !")));
+        return;
+    }
+    ExportInputs remembered;
+    ExportParams::load(remembered);
+    const QString source = edArquivo->text().trimmed();
+    CopyFileForm form(source, copyDestination(remembered.root, month, source), this);
+    ExibeFormulario(&form);
+}
+
+void PayrollComparisonForm::limpar() {
+    m_liquidations->setRows({});
+    m_file->setRows({});
+    m_liquidationsTotal.reset();
+    m_fileTotal.reset();
+    lblTotalLiquidacoes->setText(QStringLiteral("Total das Liquidação para Folha: "));
+    lblTotalArquivo->setText(QStringLiteral("Total do Arquivo da Folha: "));
+    compare();
+}
+
+void PayrollComparisonForm::reject() {
+    if (m_search)
+        m_search->wait();
+    QDialog::reject();
+}
+
+} // namespace kavra::app
