@@ -62,6 +62,7 @@ public:
         revenue();
         expenseDocumentsII();
         creditsAndOtherMonthly();
+        contractsWorksAssets();
         return m_counts;
     }
 
@@ -348,6 +349,81 @@ private:
                            " FROM DESSUB S INNER JOIN DESDIS D ON D.FICHA = %1 + MOD(S.PKEMP, 40)"
                            " WHERE S.NUMSUB = 1 AND MOD(S.PKEMP, 50) = 0")
                 .arg(extraFicha));
+    }
+
+    // What CO, CT, OS and the asset files read, derived from the commitments
+    // (set-based, last: no other table changes). A contract for every 50th
+    // commitment, signed up to 19 days before it; every 250th builds works,
+    // registered for the court in KAVRA_OBRA and rendered within four months.
+    // An asset for every fifth commitment, a third of them incorporated in
+    // earlier years (January carries those); revaluations, write-offs, and
+    // every 400th incorporation stored twice.
+    void contractsWorksAssets() {
+        for (const char* sql : {
+                 "INSERT INTO KAVRA_GEST (CODIGO, EMPRESA, CPF, INGRESSO, VINCULO, NOMEACAO, NOME,"
+                 " TIPO) VALUES (2, 1, '529.982.247-25', 'C', 'E', 'PORT 11/09',"
+                 " 'RESPONSAVEL PATRIMONIO', '2')",
+                 "INSERT INTO CADOBRA (SEQUENCIAL, DESCRICAO, DATAINI, DATACON)"
+                 " SELECT PKEMP, 'OBRA DO EMPENHO ' || PKEMP, DATAE,"
+                 " IIF(MOD(PKEMP, 3) = 0, NULL, DATEADD(90 + MOD(PKEMP, 200) DAY TO DATAE))"
+                 " FROM DESPES WHERE MOD(PKEMP, 250) = 0 AND PKEMPA IS NULL",
+                 "INSERT INTO CONTRATOS (CODIGO, EMPRESA, CODIF, DTASSI, TIPOCO, VIGENI, VIGENF,"
+                 " OBJETO, VALCON, NUMOBRA)"
+                 " SELECT LPAD(CAST(P.PKEMP / 50 AS VARCHAR(10)), 4, '0') || '/2011', D.EMPRESA,"
+                 " P.CODIF, DATEADD(-MOD(P.PKEMP, 20) DAY TO P.DATAE),"
+                 " CASE WHEN MOD(P.PKEMP, 250) = 0 THEN 'O1' WHEN MOD(P.PKEMP, 7) = 0 THEN NULL"
+                 " ELSE 'S1' END, P.DATAE, DATEADD(1 YEAR TO P.DATAE),"
+                 " 'FORNECIMENTO DE MATERIAIS E PRESTACAO DE SERVICOS - EMPENHO ' || P.PKEMP,"
+                 " ROUND(P.VADEM * 3, 2), IIF(MOD(P.PKEMP, 250) = 0, P.PKEMP, NULL)"
+                 " FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+                 " WHERE MOD(P.PKEMP, 50) = 0 AND P.PKEMPA IS NULL",
+                 "INSERT INTO KAVRA_OBRA (CODIGO_OBR, DATA_INI_OBR, TIPO_OBR, NUMERO_OBR,"
+                 " UNI_ORCAMENTARIA_OBR, DESCRICAO_OBR, TIPO_EXEC_OBR, DATA_TERMINO_OBR, VALOR_OBR,"
+                 " REGISTRO_OBR, REG_ENGENHEIRO_OBR, NOME_ENGENHEIRO_OBR, CPF_ENGENHEIRO_OBR,"
+                 " DATA_INI_ENGENHEIRO_OBR, CNPJ_EMP_ENGENHEIRO_OBR, NOME_EMP_ENGENHEIRO_OBR,"
+                 " REG_EMP_OBR, FONE_EMP_OBR, ENDERECO_EMP_OBR, CEP_EMP_OBR, CIDADE_EMP_OBR,"
+                 " UF_EMP_OBR, ORGAO_OBR, DATA_PRESTACAO_OBR)"
+                 " SELECT B.SEQUENCIAL / 250, B.DATAINI, IIF(MOD(B.SEQUENCIAL, 4) = 0, 'S', 'O'),"
+                 " B.SEQUENCIAL / 250, C.EMPRESA, B.DESCRICAO || ' - EXECUCAO CONFORME PROJETO',"
+                 " SUBSTRING('DIM' FROM 1 + MOD(B.SEQUENCIAL, 3) FOR 1), B.DATACON, C.VALCON,"
+                 " 'ART ' || B.SEQUENCIAL, '5060' || MOD(B.SEQUENCIAL, 997), 'ENGENHEIRO '"
+                 " || MOD(B.SEQUENCIAL, 40), LPAD(CAST(B.SEQUENCIAL AS VARCHAR(11)), 11, '0'),"
+                 " B.DATAINI, F.INSMF, F.NOME, 'CREA ' || F.CODIF, '1934117788', F.ENDER, F.CEP,"
+                 " F.CEPCI, F.UF, Z.CODIGO_ORG,"
+                 " DATEADD(MOD(B.SEQUENCIAL, 120) DAY TO B.DATAINI)"
+                 " FROM CADOBRA B INNER JOIN CONTRATOS C ON C.NUMOBRA = B.SEQUENCIAL"
+                 " INNER JOIN TABEMPRESA Z ON Z.EMPRESA = C.EMPRESA"
+                 " LEFT JOIN DESFOR F ON F.CODIF = C.CODIF",
+                 "INSERT INTO PT_CADPAT (CODIGO_PAT, DISCR_PAT, CODIGO_TIP_PAT, EMPRESA_PAT,"
+                 " NEMPG_PAT)"
+                 " SELECT P.PKEMP, 'BEM PERMANENTE DO EMPENHO ' || P.PKEMP || ' - ' || "
+                 "COALESCE(D.CATEC, ''),"
+                 " 1 + MOD(P.PKEMP, 4), D.EMPRESA, P.NEMPG || '/2011'"
+                 " FROM DESPES P INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
+                 " WHERE MOD(P.PKEMP, 5) = 0 AND P.PKEMPA IS NULL",
+                 "INSERT INTO PT_MOVBEM (CODIGO_PAT_MOV, DATA_MOV, TIPO_MOV, VALOR_MOV,"
+                 " HISTORICO_MOV)"
+                 " SELECT P.PKEMP, IIF(MOD(P.PKEMP, 3) = 0,"
+                 " DATEADD(-1 - MOD(P.PKEMP, 1800) DAY TO DATE '2011-01-01'), P.DATAE), 'A',"
+                 " P.VADEM, 'INCORPORACAO POR AQUISICAO - EMPENHO ' || P.NEMPG"
+                 " FROM DESPES P INNER JOIN PT_CADPAT A ON A.CODIGO_PAT = P.PKEMP",
+                 "INSERT INTO PT_MOVBEM (CODIGO_PAT_MOV, DATA_MOV, TIPO_MOV, VALOR_MOV,"
+                 " HISTORICO_MOV)"
+                 " SELECT CODIGO_PAT_MOV, DATA_MOV, TIPO_MOV, VALOR_MOV, HISTORICO_MOV"
+                 " FROM PT_MOVBEM WHERE MOD(CODIGO_PAT_MOV, 400) = 0",
+                 "INSERT INTO PT_MOVBEM (CODIGO_PAT_MOV, DATA_MOV, TIPO_MOV, VALOR_MOV,"
+                 " HISTORICO_MOV)"
+                 " SELECT CODIGO_PAT, DATEADD(MOD(CODIGO_PAT, 365) DAY TO DATE '2011-01-01'),"
+                 " IIF(MOD(CODIGO_PAT, 35) = 0, 'R', 'B'), 10 + MOD(CODIGO_PAT, 5000),"
+                 " IIF(MOD(CODIGO_PAT, 35) = 0, 'REAVALIACAO CONFORME LAUDO ', 'BAIXA POR"
+                 " INSERVIBILIDADE - TERMO ') || CODIGO_PAT"
+                 " FROM PT_CADPAT WHERE MOD(CODIGO_PAT, 35) = 0 OR MOD(CODIGO_PAT, 45) = 0",
+             })
+            execute(QString::fromLatin1(sql));
+        m_counts.contracts = count(QStringLiteral("CONTRATOS"));
+        m_counts.works = count(QStringLiteral("KAVRA_OBRA"));
+        m_counts.assets = count(QStringLiteral("PT_CADPAT"));
+        m_counts.assetMovements = count(QStringLiteral("PT_MOVBEM"));
     }
 
     void execute(const QString& sql) {

@@ -16,6 +16,10 @@ struct GeneratedCounts {
     int invoiceItems = 0;
     int allocations = 0; // payment allocations (RATEIO_PAGAMENTO)
     int revenueEntries = 0;
+    int contracts = 0;
+    int works = 0;
+    int assets = 0;
+    int assetMovements = 0;
 };
 
 // A large host database for the municipality 35, year 2011, with movements all

@@ -14,14 +14,15 @@ const std::vector<FileGroup>& runOrder() {
         registryGroup(),
         balanceGroup(),
         receiptGroup(),
-        // procurement; contracts (before the expense documents)
+        // procurement
+        contractGroup(),
         expenseDocumentGroup(),
         expenseDocumentIIGroup(),
         creditGroup(),
         otherMonthlyGroup(),
-        // works
+        worksGroup(),
         payrollListingGroup(),
-        // assets
+        assetGroup(),
         responsiblesGroup(),
     };
     return groups;
@@ -39,12 +40,6 @@ QStringList ExportRun::groupsNotWrittenYet(const ExportInputs& in) {
     QStringList out;
     if (in.licitacao)
         out << QStringLiteral("licitações (LI, PE, CL, MC, LT, TL, DL)");
-    if (in.contratos)
-        out << QStringLiteral("contratos (CO, CT)");
-    if (in.obras)
-        out << QStringLiteral("obras (OS)");
-    if (in.patrimonio)
-        out << QStringLiteral("patrimônio (BP, BO, RB, BN)");
     return out;
 }
 

@@ -35,6 +35,8 @@ private slots:
     void refusesBadInputsWritingNothing();
     void writesResponsiblesExactly();
     void listsPayrollFilesWithoutTouchingThem();
+    void optionalGroupsInTheirPlaces_data();
+    void optionalGroupsInTheirPlaces();
     void nothingToExportWhenDriverFilesAreEmpty();
     void cancelEndsTheRunAfterTheCurrentFileWithOneMessage();
     void remembersInputsInKavraParam();
@@ -200,6 +202,43 @@ void TestExportRun::listsPayrollFilesWithoutTouchingThem() {
     QCOMPARE(readAll(existing), QByteArray("folha\r\n"));
     QCOMPARE(QDir(m_root->path() + QStringLiteral("/03")).entryList(QDir::Files),
              QStringList{QStringLiteral("FP201103.CPF")});
+}
+
+void TestExportRun::optionalGroupsInTheirPlaces_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("ticked") << true;
+    QTest::newRow("not ticked") << false;
+}
+
+// Contracts between the receipts and the expense documents, works after the
+// other monthly files, assets after the payroll listing; unticked, not even
+// a status line.
+void TestExportRun::optionalGroupsInTheirPlaces() {
+    QFETCH(bool, ticked);
+    ExportInputs in = inputs();
+    in.contratos = in.obras = in.patrimonio = ticked;
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    run.run(in, QStringLiteral("2011"));
+    const QStringList names = ui.finishedNames();
+    const auto after = [&names](const char* name, int count) {
+        return names.mid(names.indexOf(QLatin1String(name)) + 1, count);
+    };
+    const QStringList contracts{QStringLiteral("CO201103.LCO"), QStringLiteral("CT201103.LCO")};
+    const QStringList works{QStringLiteral("OS201103.OSE")};
+    const QStringList assets{QStringLiteral("BP201103.PAT"), QStringLiteral("BO201103.PAT"),
+                             QStringLiteral("RB201103.PAT"), QStringLiteral("BN201103.PAT")};
+    const QStringList none;
+    const QStringList afterReceipts =
+        (ticked ? contracts : none) + QStringList{QStringLiteral("NE201103.DCD")};
+    const QStringList afterOthers =
+        (ticked ? works : none) + QStringList{QStringLiteral("AP201103.CPF")};
+    const QStringList afterPayroll =
+        (ticked ? assets : none) + QStringList{QStringLiteral("RC201103.CTR")};
+    QCOMPARE(after("AX201103.DCR", int(afterReceipts.size())), afterReceipts);
+    QCOMPARE(after("VI201103.OUT", int(afterOthers.size())), afterOthers);
+    QCOMPARE(after("AF201103.CPF", int(afterPayroll.size())), afterPayroll);
+    QCOMPARE(ui.todosMaximum, int(names.size()));
 }
 
 void TestExportRun::nothingToExportWhenDriverFilesAreEmpty() {

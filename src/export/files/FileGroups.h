@@ -12,11 +12,14 @@ FileGroup monthBudgetGroup();       // ARQUIVOS_ORCAMENTO(month): the same but D
 FileGroup registryGroup();          // ARQUIVOS_BASICOS: GE, CB, XC, UG, OD
 FileGroup balanceGroup();           // BR, BD, RX, DX
 FileGroup receiptGroup();           // TR, AT, TX, AX
+FileGroup contractGroup();          // ARQUIVOS_CONTRATOS: CO, CT (when "Contratos" is ticked)
 FileGroup expenseDocumentGroup();   // DOCUMENTOS_DESPESA: NE, LQ, NF, IF, NP, PF, CP
 FileGroup expenseDocumentIIGroup(); // DOCUMENTOS_DESPESA_II: AE, EF, RP, DP, EL, EG, XD, XE
 FileGroup creditGroup();            // CREDITOS_ADICIONAIS: CA, FA (Prefeitura or Câmara), RT, DT
 FileGroup otherMonthlyGroup();      // OUTROS_MENSAIS: CF, DA, VI
+FileGroup worksGroup();             // ARQUIVOS_OBRAS_ENGENHARIA: OS (when "Obras" is ticked)
 FileGroup payrollListingGroup();    // ARQUIVOS_FOLHA: the nine .CPF names, listed only
+FileGroup assetGroup();             // ARQUIVOS_PATRIMONIO: BP, BO, RB, BN ("Patrimônio")
 FileGroup responsiblesGroup();      // RC
 
 // The groups' operations, for a run whose fields are set (ExportRun::prepare).
@@ -24,11 +27,14 @@ void ARQUIVOS_ORCAMENTO(RunContext& run, const QString& pasta); // "00", or empt
 void ARQUIVOS_BASICOS(RunContext& run);
 void BALANCETES(RunContext& run);
 void TALOES_RECEITA(RunContext& run);
+void ARQUIVOS_CONTRATOS(RunContext& run);
 void DOCUMENTOS_DESPESA(RunContext& run);
 void DOCUMENTOS_DESPESA_II(RunContext& run);
 void CREDITOS_ADICIONAIS(RunContext& run);
 void OUTROS_MENSAIS(RunContext& run);
+void ARQUIVOS_OBRAS_ENGENHARIA(RunContext& run);
 void ARQUIVOS_FOLHA(RunContext& run);
+void ARQUIVOS_PATRIMONIO(RunContext& run);
 void ARQUIVO_RESPONSAVEIS(RunContext& run);
 
 } // namespace kavra

@@ -16,11 +16,13 @@ Sql firstOfRole(const QString& columns, const QString& tipo) {
 } // namespace
 
 Gestor gestorDoTipo(const RunContext& run, const QString& tipo) {
-    QSqlQuery q =
-        runStatement(run.database(), firstOfRole(QStringLiteral("KG.CPF, KG.NOME"), tipo));
+    QSqlQuery q = runStatement(
+        run.database(),
+        firstOfRole(QStringLiteral("KG.CPF, KG.NOME, KG.INGRESSO, KG.VINCULO, KG.NOMEACAO"), tipo));
     if (!fetchNext(q))
         return {};
-    return {q.value(0).toString(), q.value(1).toString()};
+    return {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+            q.value(3).toString(), q.value(4).toString()};
 }
 
 Sql gestorCpfSql(const QString& tipo) {
