@@ -16,6 +16,8 @@ struct GeneratedCounts {
     int invoiceItems = 0;
     int allocations = 0; // payment allocations (RATEIO_PAGAMENTO)
     int revenueEntries = 0;
+    int procurements = 0; // processes (CADLIC)
+    int quotations = 0;   // their items' quotations (CADPRO)
 };
 
 // A large host database for the municipality 35, year 2011, with movements all

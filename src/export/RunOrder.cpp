@@ -14,7 +14,8 @@ const std::vector<FileGroup>& runOrder() {
         registryGroup(),
         balanceGroup(),
         receiptGroup(),
-        // procurement; contracts (before the expense documents)
+        procurementGroup(),
+        // contracts (before the expense documents)
         expenseDocumentGroup(),
         expenseDocumentIIGroup(),
         creditGroup(),
@@ -37,8 +38,6 @@ int filesOfRun(const ExportInputs& inputs) {
 QStringList ExportRun::groupsNotWrittenYet(const ExportInputs& in) {
     // Each group leaves this list when it joins produceFiles().
     QStringList out;
-    if (in.licitacao)
-        out << QStringLiteral("licitações (LI, PE, CL, MC, LT, TL, DL)");
     if (in.contratos)
         out << QStringLiteral("contratos (CO, CT)");
     if (in.obras)

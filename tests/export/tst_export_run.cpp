@@ -53,6 +53,8 @@ private slots:
     void logErrorsEndTheRunWithErrorsAndAreSaved();
     void unwritableSettingsOrLogEndTheRun_data();
     void unwritableSettingsOrLogEndTheRun();
+    void procurementOnlyWhenTicked_data();
+    void procurementOnlyWhenTicked();
 
 private:
     ExportInputs inputs() const;
@@ -543,6 +545,40 @@ void TestExportRun::unwritableSettingsOrLogEndTheRun() {
              qPrintable(ui.messages[0].text));
     QVERIFY(ui.finished.isEmpty());
     QCOMPARE(ui.running, (QList<bool>{true, false}));
+}
+
+void TestExportRun::procurementOnlyWhenTicked_data() {
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("ticked") << true;
+    QTest::newRow("not ticked") << false;
+}
+
+// The seven procurement files come after the receipts and before the expense
+// documents; without the option they have no status line and no file.
+void TestExportRun::procurementOnlyWhenTicked() {
+    QFETCH(bool, ticked);
+    QVERIFY(exec(QStringLiteral("INSERT INTO COMISSAO (CODCOMISS, TIPO) VALUES (1, 'P')")));
+    QVERIFY(exec(QStringLiteral("INSERT INTO MEMBROS (CODCOMISS, CPF) VALUES (1, '1')")));
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    ExportInputs in = inputs();
+    in.licitacao = ticked;
+    in.contratos = false; // the group that follows, when it is written
+    run.run(in, QStringLiteral("2011"));
+
+    QStringList names;
+    for (const StatusLine& line : run.statusList().lines())
+        names << line.name;
+    const QStringList procurement{"LI201103.LCO", "PE201103.LCO", "CL201103.LCO", "MC201103.LCO",
+                                  "LT201103.LCO", "TL201103.LCO", "DL201103.LCO"};
+    const qsizetype receipts = names.indexOf(QStringLiteral("AX201103.DCR"));
+    QVERIFY(receipts >= 0);
+    QCOMPARE(names.at(receipts + 1),
+             ticked ? procurement.first() : QStringLiteral("NE201103.DCD"));
+    if (ticked)
+        QCOMPARE(names.mid(receipts + 1, procurement.size()), procurement);
+    QCOMPARE(names.filter(QStringLiteral(".LCO")).size(), ticked ? procurement.size() : 0);
+    QCOMPARE(QFile::exists(m_root->path() + QStringLiteral("/03/CL201103.LCO")), ticked);
 }
 
 QTEST_GUILESS_MAIN(TestExportRun)
