@@ -421,7 +421,8 @@ private:
         const int processes = 3000 * m_scale;
         for (int p = 1; p <= processes; ++p) {
             const QString numlic = QStringLiteral("%1/2011").arg(code(p, 5));
-            const QDate opened = date(QDate(2011, 1, 1), 365);
+            // Opened by mid-November, homologated within 45 days.
+            const QDate opened = date(QDate(2011, 1, 1), 320);
             const QDate homologated = date(opened, 45);
             const bool adjudicated = draw(10) != 0;
             const int bidders = 2 + draw(4);
@@ -437,7 +438,16 @@ private:
             int ficha = 1 + draw(3600 * m_scale);
             while ((ficha - 1) % kEntities == kEntities - 1)
                 ficha = 1 + draw(3600 * m_scale);
-            double total = 0;
+            // The process first: its quotations refer to it.
+            process(
+                {numlic, code(p, 4), QLatin1String(modalities[draw(6)]),
+                 QLatin1String(criteria[draw(4)]),
+                 QStringLiteral("AQUISICAO DE BENS E SERVICOS PARA A ADMINISTRACAO - PROCESSO %1")
+                     .arg(p),
+                 double(100000 + draw(50000000)) / 100.0, opened, QTime(8 + draw(9), 15 * draw(4)),
+                 opened.addDays(1), adjudicated ? QVariant(homologated) : QVariant(), homologated,
+                 QLatin1String(vehicles[draw(4)]), QStringLiteral("VEICULO %1").arg(p % 9),
+                 opened.addDays(2)});
             for (int i = 1; i <= items; ++i) {
                 const QString product = QStringLiteral("P%1").arg(code(1 + draw(catalogue), 5));
                 const double quantity = 1 + draw(500);
@@ -446,19 +456,8 @@ private:
                     const double price = double(100 + draw(100000)) / 100.0;
                     quote({numlic, i, product, suppliers[b], quantity, price, quantity * price,
                            b == winner ? 1 : 0, ficha});
-                    if (b == winner)
-                        total += quantity * price;
                 }
             }
-            process(
-                {numlic, code(p, 4), QLatin1String(modalities[draw(6)]),
-                 QLatin1String(criteria[draw(4)]),
-                 QStringLiteral("AQUISICAO DE BENS E SERVICOS PARA A ADMINISTRACAO - PROCESSO %1")
-                     .arg(p),
-                 total, opened, QTime(8 + draw(9), 15 * draw(4)), opened.addDays(1),
-                 adjudicated ? QVariant(homologated) : QVariant(), homologated,
-                 QLatin1String(vehicles[draw(4)]), QStringLiteral("VEICULO %1").arg(p % 9),
-                 opened.addDays(2)});
             if (draw(20) != 0)
                 link({numlic, 1 + draw(commissions)});
             for (int b = 0; b < bidders; ++b)

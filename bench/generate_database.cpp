@@ -30,9 +30,11 @@ int main(int argc, char* argv[]) {
     }
     std::printf("%s: scale %d, %d budget fichas, %d budget changes, %d commitments, %d "
                 "liquidations, %d payments, %d invoices, %d invoice items, %d payment "
-                "allocations, %d revenue entries, built in %.1f s\n",
+                "allocations, %d revenue entries, %d procurement processes with %d quotations, "
+                "built in %.1f s\n",
                 qPrintable(path), scale, counts.budgetFichas, counts.changes, counts.commitments,
                 counts.liquidations, counts.payments, counts.invoices, counts.invoiceItems,
-                counts.allocations, counts.revenueEntries, double(timer.elapsed()) / 1000.0);
+                counts.allocations, counts.revenueEntries, counts.procurements, counts.quotations,
+                double(timer.elapsed()) / 1000.0);
     return 0;
 }

@@ -247,22 +247,18 @@ void ARQUIVOS_LICITACOES(RunContext& run) {
                           .date(r.date(QStringLiteral("DT_INI_PI")))
                           .date(r.date(QStringLiteral("DT_FIM_PI"))));
         }));
-    run.writeFile(runFile(
-        QStringLiteral("LT"), kLco, QStringLiteral("505. LICITANTES"), biddersSql(run),
-        [&run](const Row& r, FileWriter& out) {
-            const QString insmf = r.text(QStringLiteral("INSMF"));
-            out.write(head(run, QStringLiteral("505"))
-                          .date(r.date(QStringLiteral("DATAE")))
-                          .text(r.text(QStringLiteral("NUMLIC")), 15)
-                          .text(personKind(r.text(QStringLiteral("TIPO_EMPRESA")), insmf), 1)
-                          .digits(insmf, 25)
-                          .text(r.text(QStringLiteral("NOME")), 60)
-                          .text(r.text(QStringLiteral("ENDER")), 255)
-                          .text(r.text(QStringLiteral("TELEF")), 11)
-                          .text(r.text(QStringLiteral("CEP")), 8)
-                          .text(r.text(QStringLiteral("CEPCI")), 30)
-                          .text(r.text(QStringLiteral("UF")), 2));
-        }));
+    run.writeFile(runFile(QStringLiteral("LT"), kLco, QStringLiteral("505. LICITANTES"),
+                          biddersSql(run), [&run](const Row& r, FileWriter& out) {
+                              const QString insmf = r.text(QStringLiteral("INSMF"));
+                              // The bidder's name as the process recorded it (PROLIC.NOME).
+                              Record rec = head(run, QStringLiteral("505"));
+                              rec.date(r.date(QStringLiteral("DATAE")))
+                                  .text(r.text(QStringLiteral("NUMLIC")), 15)
+                                  .text(personKind(r.text(QStringLiteral("TIPO_EMPRESA")), insmf),
+                                        1)
+                                  .digits(insmf, 25);
+                              out.write(supplierContact(rec, r));
+                          }));
     // The kind of person comes from CODTIP here, not from TIPO_EMPRESA as in LT.
     run.writeFile(runFile(QStringLiteral("TL"), kLco, QStringLiteral("506. ITENS DAS LICITAÇÕES"),
                           itemsSql(run), [&run](const Row& r, FileWriter& out) {
@@ -280,24 +276,15 @@ void ARQUIVOS_LICITACOES(RunContext& run) {
                                       .text(personKind(r.text(QStringLiteral("CODTIP")), insmf), 1)
                                       .digits(insmf, 25));
                           }));
-    run.writeFile(runFile(QStringLiteral("DL"), kLco,
-                          QStringLiteral("507. DOTAÇÃO UTILIZADAS EM LICITAÇÕES"),
-                          allocationsSql(run), [&run](const Row& r, FileWriter& out) {
-                              out.write(head(run, QStringLiteral("507"))
-                                            .date(r.date(QStringLiteral("DATAE")))
-                                            .text(r.text(QStringLiteral("NUMLIC")), 15)
-                                            .plain(run.mexer() + QStringLiteral("00"))
-                                            .code(r.text(QStringLiteral("CODIGO_ORG")), 2)
-                                            .code(r.text(QStringLiteral("EMPRESA")), 2)
-                                            .code(r.text(QStringLiteral("FUNCAO")), 2)
-                                            .code(r.text(QStringLiteral("SUBFUNCAO")), 3)
-                                            .code(r.text(QStringLiteral("PROGRAMA")), 4)
-                                            .text(r.text(QStringLiteral("PROJTIP")), 1)
-                                            .code(r.text(QStringLiteral("PROJATIV")), 3)
-                                            .code(r.text(QStringLiteral("ACAO")), 4)
-                                            .digits(r.text(QStringLiteral("CATEC")), 8)
-                                            .amount(r.amount(QStringLiteral("VALOR"))));
-                          }));
+    run.writeFile(
+        runFile(QStringLiteral("DL"), kLco, QStringLiteral("507. DOTAÇÃO UTILIZADAS EM LICITAÇÕES"),
+                allocationsSql(run), [&run](const Row& r, FileWriter& out) {
+                    Record rec = head(run, QStringLiteral("507"));
+                    rec.date(r.date(QStringLiteral("DATAE")))
+                        .text(r.text(QStringLiteral("NUMLIC")), 15)
+                        .plain(run.mexer() + QStringLiteral("00"));
+                    out.write(allocationFields(rec, r).amount(r.amount(QStringLiteral("VALOR"))));
+                }));
 }
 
 FileGroup procurementGroup() {
