@@ -573,8 +573,7 @@ void TestExportRun::procurementOnlyWhenTicked() {
                                   "LT201103.LCO", "TL201103.LCO", "DL201103.LCO"};
     const qsizetype receipts = names.indexOf(QStringLiteral("AX201103.DCR"));
     QVERIFY(receipts >= 0);
-    QCOMPARE(names.at(receipts + 1),
-             ticked ? procurement.first() : QStringLiteral("NE201103.DCD"));
+    QCOMPARE(names.at(receipts + 1), ticked ? procurement.first() : QStringLiteral("NE201103.DCD"));
     if (ticked)
         QCOMPARE(names.mid(receipts + 1, procurement.size()), procurement);
     QCOMPARE(names.filter(QStringLiteral(".LCO")).size(), ticked ? procurement.size() : 0);
