@@ -8,7 +8,9 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTime>
 #include <QVariantList>
+#include <algorithm>
 #include <random>
 
 namespace kavra::bench {
@@ -63,6 +65,7 @@ public:
         expenseDocumentsII();
         creditsAndOtherMonthly();
         contractsWorksAssets();
+        procurement();
         return m_counts;
     }
 
@@ -424,6 +427,120 @@ private:
         m_counts.works = count(QStringLiteral("KAVRA_OBRA"));
         m_counts.assets = count(QStringLiteral("PT_CADPAT"));
         m_counts.assetMovements = count(QStringLiteral("PT_MOVBEM"));
+    }
+
+    // What the procurement files read: 3,000 processes a scale step over the
+    // year (nine in ten adjudicated), each with two to five bidders quoting
+    // one to eight catalogue items, one winning quotation per item charged to
+    // a ficha of the municipality; 40 commissions of three to five members.
+    // A random sequence of its own, after every other table, so nothing made
+    // before changes. Suppliers get a CODTIP (empty every seventh).
+    void procurement() {
+        std::mt19937 rng{20110501};
+        const auto draw = [&rng](int range) { return int(rng() % unsigned(range)); };
+        const auto date = [&draw](const QDate& from, int days) {
+            return std::min(from.addDays(draw(days)), QDate(2011, 12, 31));
+        };
+        execute(QStringLiteral("UPDATE DESFOR SET CODTIP = CASE WHEN MOD(CODIF, 7) = 0 THEN ''"
+                               " WHEN MOD(CODIF, 3) = 0 THEN '2' ELSE '01' END"
+                               " WHERE CODIF <= %1")
+                    .arg(kSuppliers));
+        execute(QStringLiteral("INSERT INTO KAVRA_GEST (CODIGO, EMPRESA, CPF, NOME, TIPO)"
+                               " VALUES (2, 1, '222.555.888-46', 'RESPONSAVEL LICITACAO', '3')"));
+
+        constexpr int commissions = 40;
+        Inserter commission(m_db, QStringLiteral("INSERT INTO COMISSAO (CODCOMISS, DATA, PORTARIA,"
+                                                 " TIPO, DT_INI_PI, DT_FIM_PI)"
+                                                 " VALUES (?, ?, ?, ?, ?, ?)"));
+        Inserter member(m_db, QStringLiteral("INSERT INTO MEMBROS (CODCOMISS, CPF, NOME, ENDERECO,"
+                                             " TELEFONE, CARGO) VALUES (?, ?, ?, ?, ?, ?)"));
+        static const char* const roles[] = {"Presidente", "Membro", "Membro", "Suplente",
+                                            "Secretário"};
+        for (int c = 1; c <= commissions; ++c) {
+            const QDate start = date(QDate(2011, 1, 1), 200);
+            commission({c, start, QStringLiteral("PORTARIA %1/2011").arg(c),
+                        c % 4 == 0 ? QStringLiteral("E") : QStringLiteral("P"), start,
+                        start.addMonths(c % 4 == 0 ? 3 : 12)});
+            const int members = 3 + draw(3);
+            for (int m = 0; m < members; ++m)
+                member({c, code(c * 10 + m, 11),
+                        QStringLiteral("MEMBRO %1 DA COMISSAO %2").arg(m + 1).arg(c),
+                        QStringLiteral("RUA %1, %2").arg(c).arg(m), QStringLiteral("1934560000"),
+                        QLatin1String(roles[m])});
+        }
+
+        constexpr int catalogue = 1500;
+        Inserter item(m_db,
+                      QStringLiteral("INSERT INTO CADEST (CADPRO, DISC1, UNID1) VALUES (?, ?, ?)"));
+        static const char* const units[] = {"UN", "CX", "KG", "M2", "L"};
+        for (int i = 1; i <= catalogue; ++i)
+            item({QStringLiteral("P%1").arg(code(i, 5)),
+                  QStringLiteral("ITEM DE CATALOGO %1 - ESPECIFICACAO COMPLETA").arg(i),
+                  QLatin1String(units[i % 5])});
+
+        Inserter process(
+            m_db, QStringLiteral("INSERT INTO CADLIC (NUMLIC, NUMPRO, MODLIC, DISCR7, DISCR, VALOR,"
+                                 " DATAE, HORABE, DTENV, DTADJ, DTHOM, TIPOPUBL, NOMPUBL, DTPUB)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        Inserter link(m_db,
+                      QStringLiteral("INSERT INTO LICITCOMISS (NUMLIC, CODCOMISS) VALUES (?, ?)"));
+        Inserter bidder(
+            m_db, QStringLiteral("INSERT INTO PROLIC (NUMLIC, CODIF, NOME) VALUES (?, ?, ?)"));
+        Inserter quote(m_db, QStringLiteral("INSERT INTO CADPRO (NUMLIC, ITEM, CADPRO, CODIF,"
+                                            " QUAN1, VAUN1, VATO1, SUBEM, FICHA)"
+                                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        static const char* const modalities[] = {"CCO2", "TOM3", "CON4", "PP01", "PE01", "DIS1"};
+        static const char* const criteria[] = {"Menor Preco Unitario", "Menor Preco Global",
+                                               "Melhor Tecnica", "Tecnica e Preco"};
+        static const char* const vehicles[] = {"Diário Oficial do Estado", "Jornal Regional",
+                                               "Quadro de Aviso", "Internet"};
+        const int processes = 3000 * m_scale;
+        for (int p = 1; p <= processes; ++p) {
+            const QString numlic = QStringLiteral("%1/2011").arg(code(p, 5));
+            // Opened by mid-November, homologated within 45 days.
+            const QDate opened = date(QDate(2011, 1, 1), 320);
+            const QDate homologated = date(opened, 45);
+            const bool adjudicated = draw(10) != 0;
+            const int bidders = 2 + draw(4);
+            const int items = 1 + draw(8);
+            QList<int> suppliers;
+            while (suppliers.size() < bidders) {
+                const int s = 1 + draw(kSuppliers);
+                if (!suppliers.contains(s))
+                    suppliers << s;
+            }
+            // A first ficha of a classification, of the municipality's
+            // entities (ficha f belongs to entity 1 + (f - 1) % 12, and 12 is another's).
+            int ficha = 1 + draw(3600 * m_scale);
+            while ((ficha - 1) % kEntities == kEntities - 1)
+                ficha = 1 + draw(3600 * m_scale);
+            // The process first: its quotations refer to it.
+            process(
+                {numlic, code(p, 4), QLatin1String(modalities[draw(6)]),
+                 QLatin1String(criteria[draw(4)]),
+                 QStringLiteral("AQUISICAO DE BENS E SERVICOS PARA A ADMINISTRACAO - PROCESSO %1")
+                     .arg(p),
+                 double(100000 + draw(50000000)) / 100.0, opened, QTime(8 + draw(9), 15 * draw(4)),
+                 opened.addDays(1), adjudicated ? QVariant(homologated) : QVariant(), homologated,
+                 QLatin1String(vehicles[draw(4)]), QStringLiteral("VEICULO %1").arg(p % 9),
+                 opened.addDays(2)});
+            for (int i = 1; i <= items; ++i) {
+                const QString product = QStringLiteral("P%1").arg(code(1 + draw(catalogue), 5));
+                const double quantity = 1 + draw(500);
+                const int winner = draw(bidders);
+                for (int b = 0; b < bidders; ++b) {
+                    const double price = double(100 + draw(100000)) / 100.0;
+                    quote({numlic, i, product, suppliers[b], quantity, price, quantity * price,
+                           b == winner ? 1 : 0, ficha});
+                }
+            }
+            if (draw(20) != 0)
+                link({numlic, 1 + draw(commissions)});
+            for (int b = 0; b < bidders; ++b)
+                bidder({numlic, suppliers[b], QStringLiteral("FORNECEDOR %1").arg(suppliers[b])});
+        }
+        m_counts.procurements = processes;
+        m_counts.quotations = count(QStringLiteral("CADPRO"));
     }
 
     void execute(const QString& sql) {

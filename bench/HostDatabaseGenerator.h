@@ -20,6 +20,8 @@ struct GeneratedCounts {
     int works = 0;
     int assets = 0;
     int assetMovements = 0;
+    int procurements = 0; // processes (CADLIC)
+    int quotations = 0;   // their items' quotations (CADPRO)
 };
 
 // A large host database for the municipality 35, year 2011, with movements all

@@ -24,8 +24,6 @@ const Toggle kToggles[] = {
 const char* const kHelpTail =
     "\nInputs not given are taken from KAVRAPARAM.ini, as the export form does.\n"
     "The year and the database come from Velt.ini in the program folder.\n\n"
-    "Not written yet by this version (listed after each run): the procurement files;\n"
-    "--licitacoes is accepted but writes nothing yet.\n\n"
     "Exit status:\n"
     "  0  files generated successfully\n"
     "  1  files generated with errors (see LOG_ERROS.XML in the program folder)\n"

@@ -110,10 +110,6 @@ int main(int argc, char* argv[]) {
             observer.printLine(QStringLiteral("  ") + e.tipo + QStringLiteral(" | ") + e.id +
                                QStringLiteral(" | ") + e.erro + QStringLiteral(" | ") + e.solucao);
     }
-    const QStringList pending = ExportRun::groupsNotWrittenYet(options.inputs);
-    if (result != RunResult::Refused && !pending.isEmpty())
-        observer.printLine(QStringLiteral("\nAtenção: esta versão ainda não gera os arquivos de ") +
-                           pending.join(QStringLiteral("; ")) + QLatin1Char('.'));
     if (!options.errorReport.isEmpty() && result != RunResult::Refused) {
         ErrorReport report(ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano),
                            entries);

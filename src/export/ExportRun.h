@@ -37,8 +37,6 @@ public:
     const ErrorLog& errorLog() const { return m_log; }
     bool visualizarErrosVisible() const { return m_visualizarErros; }
 
-    // The groups of files that this version does not write yet, for the inputs.
-    static QStringList groupsNotWrittenYet(const ExportInputs& inputs);
     // The month folder: the root, a separator when it has none, the folder name.
     static QString monthFolder(const QString& root, const QString& folderName);
 

@@ -2,19 +2,17 @@
 #include "export/FileGroup.h"
 #include "export/files/FileGroups.h"
 
-#include <QStringList>
-
 namespace kavra {
 
 const std::vector<FileGroup>& runOrder() {
-    // Groups still to come take their places between these.
+    // The run's fixed order; a group writes nothing when its box is not ticked.
     static const std::vector<FileGroup> groups{
         openingBudgetGroup(),
         monthBudgetGroup(),
         registryGroup(),
         balanceGroup(),
         receiptGroup(),
-        // procurement
+        procurementGroup(),
         contractGroup(),
         expenseDocumentGroup(),
         expenseDocumentIIGroup(),
@@ -33,14 +31,6 @@ int filesOfRun(const ExportInputs& inputs) {
     for (const FileGroup& g : runOrder())
         files += g.files(inputs);
     return files;
-}
-
-QStringList ExportRun::groupsNotWrittenYet(const ExportInputs& in) {
-    // Each group leaves this list when it joins produceFiles().
-    QStringList out;
-    if (in.licitacao)
-        out << QStringLiteral("licitações (LI, PE, CL, MC, LT, TL, DL)");
-    return out;
 }
 
 } // namespace kavra

@@ -99,9 +99,8 @@ void TestCli::exportsMarch() {
         qPrintable(r.out));
     QVERIFY(r.out.contains(QStringLiteral("NE201103.DCD\tNOTAS DE EMPENHOS\tDados incorretos")));
     QVERIFY(QFile::exists(m_program->folder() + QStringLiteral("/LOG_ERROS.XML")));
-    // Until every group is written, the run says which files it left out.
-    QVERIFY2(r.out.contains(QStringLiteral("Atenção: esta versão ainda não gera os arquivos de ")),
-             qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("LI201103.LCO\t")));
+    QVERIFY(r.out.contains(QStringLiteral("BN201103.PAT\t")));
     QVERIFY(r.out.contains(
         QStringLiteral("TR201103.DCR\tTALÕES DE RECEITAS ORÇAMENTÁRIAS\tCom Sucesso")));
     QVERIFY(!r.out.contains(QStringLiteral("receitas (TR, AT, TX, AX)")));

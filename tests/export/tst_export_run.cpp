@@ -210,13 +210,15 @@ void TestExportRun::optionalGroupsInTheirPlaces_data() {
     QTest::newRow("not ticked") << false;
 }
 
-// Contracts between the receipts and the expense documents, works after the
-// other monthly files, assets after the payroll listing; unticked, not even
-// a status line.
+// Procurement and contracts between the receipts and the expense documents,
+// works after the other monthly files, assets after the payroll listing;
+// unticked, not even a status line or a file.
 void TestExportRun::optionalGroupsInTheirPlaces() {
     QFETCH(bool, ticked);
+    QVERIFY(exec(QStringLiteral("INSERT INTO COMISSAO (CODCOMISS, TIPO) VALUES (1, 'P')")));
+    QVERIFY(exec(QStringLiteral("INSERT INTO MEMBROS (CODCOMISS, CPF) VALUES (1, '1')")));
     ExportInputs in = inputs();
-    in.contratos = in.obras = in.patrimonio = ticked;
+    in.licitacao = in.contratos = in.obras = in.patrimonio = ticked;
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
     run.run(in, QStringLiteral("2011"));
@@ -224,13 +226,15 @@ void TestExportRun::optionalGroupsInTheirPlaces() {
     const auto after = [&names](const char* name, int count) {
         return names.mid(names.indexOf(QLatin1String(name)) + 1, count);
     };
+    const QStringList procurement{"LI201103.LCO", "PE201103.LCO", "CL201103.LCO", "MC201103.LCO",
+                                  "LT201103.LCO", "TL201103.LCO", "DL201103.LCO"};
     const QStringList contracts{QStringLiteral("CO201103.LCO"), QStringLiteral("CT201103.LCO")};
     const QStringList works{QStringLiteral("OS201103.OSE")};
     const QStringList assets{QStringLiteral("BP201103.PAT"), QStringLiteral("BO201103.PAT"),
                              QStringLiteral("RB201103.PAT"), QStringLiteral("BN201103.PAT")};
     const QStringList none;
     const QStringList afterReceipts =
-        (ticked ? contracts : none) + QStringList{QStringLiteral("NE201103.DCD")};
+        (ticked ? procurement + contracts : none) + QStringList{QStringLiteral("NE201103.DCD")};
     const QStringList afterOthers =
         (ticked ? works : none) + QStringList{QStringLiteral("AP201103.CPF")};
     const QStringList afterPayroll =
@@ -239,6 +243,7 @@ void TestExportRun::optionalGroupsInTheirPlaces() {
     QCOMPARE(after("VI201103.OUT", int(afterOthers.size())), afterOthers);
     QCOMPARE(after("AF201103.CPF", int(afterPayroll.size())), afterPayroll);
     QCOMPARE(ui.todosMaximum, int(names.size()));
+    QCOMPARE(QFile::exists(m_root->path() + QStringLiteral("/03/CL201103.LCO")), ticked);
 }
 
 void TestExportRun::nothingToExportWhenDriverFilesAreEmpty() {

@@ -50,18 +50,9 @@ private:
 // the date and the allocation.
 Record changeHead(const RunContext& run, const QString& type, const Row& r, DaySequence& sequence) {
     const QDate day = r.date(QStringLiteral("DTLAN"));
-    return registryHead(run, type)
-        .date(day)
-        .plain(QString::number(sequence.next(day)))
-        .code(r.text(QStringLiteral("CODIGO_ORG")), 2)
-        .code(r.text(QStringLiteral("EMPRESA")), 2)
-        .code(r.text(QStringLiteral("FUNCAO")), 2)
-        .code(r.text(QStringLiteral("SUBFUNCAO")), 3)
-        .code(r.text(QStringLiteral("PROGRAMA")), 4)
-        .text(r.text(QStringLiteral("PROJTIP")), 1)
-        .code(r.text(QStringLiteral("PROJATIV")), 3)
-        .code(r.text(QStringLiteral("ACAO")), 4)
-        .digits(r.text(QStringLiteral("CATEC")), 8);
+    Record rec = registryHead(run, type);
+    rec.date(day).plain(QString::number(sequence.next(day)));
+    return allocationFields(rec, r);
 }
 
 QString competence(const Row& r) {

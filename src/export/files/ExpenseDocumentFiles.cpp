@@ -101,40 +101,30 @@ void writeCommitment(const RunContext& run, const Row& r, FileWriter& out) {
         document = QStringLiteral("66666666666");
     }
 
-    out.write(entityHead(run, QStringLiteral("601"), r)
-                  .date(r.date(QStringLiteral("DATAE")))
-                  .digits(r.text(QStringLiteral("NEMPG")), 8)
-                  .plain(competenciaMovimento(r))
-                  .code(r.text(QStringLiteral("FUNCAO")), 2)
-                  .code(r.text(QStringLiteral("SUBFUNCAO")), 3)
-                  .code(r.text(QStringLiteral("PROGRAMA")), 4)
-                  .text(r.text(QStringLiteral("PROJTIP")), 1)
-                  .code(r.text(QStringLiteral("PROJATIV")), 3)
-                  .code(r.text(QStringLiteral("ACAO")), 4)
-                  .digits(catec, 8)
-                  .text(kind, 1)
-                  .text(r.text(QStringLiteral("PRODU")), 510)
-                  .amount(r.amount(QStringLiteral("ANTERIOR")))
-                  .amount(r.amount(QStringLiteral("VADEM")))
-                  .amount(r.amount(QStringLiteral("SATUA")))
-                  .code(SoNumeros(r.text(QStringLiteral("CPF_AUTORID"))), 11)
-                  .digits(r.text(QStringLiteral("CONTRATO")), 10)
-                  .date(r.date(QStringLiteral("DTASSI")))
-                  .text(r.text(QStringLiteral("NUMLIC")), 15)
-                  .date(r.date(QStringLiteral("DTLICITACAO")))
-                  .text(procurementKind(r.text(QStringLiteral("LICIT"))), 1)
-                  .text(creditorType, 1)
-                  .text(document, 25)
-                  .text(r.text(QStringLiteral("NOME")), 60)
-                  .text(r.text(QStringLiteral("ENDER")), 255)
-                  .text(r.text(QStringLiteral("TELEF")), 11)
-                  .text(r.text(QStringLiteral("CEP")), 8)
-                  .text(r.text(QStringLiteral("CEPCI")), 30)
-                  .text(r.text(QStringLiteral("UF")), 2)
-                  .date(r.date(QStringLiteral("DATAINI")))
-                  .text(QStringLiteral("O"), 1)
-                  .code(r.text(QStringLiteral("CODOBRA")), 4)
-                  .code(SoNumeros(r.text(QStringLiteral("CPF_ORDENA"))), 11));
+    Record rec = entityHead(run, QStringLiteral("601"), r);
+    rec.date(r.date(QStringLiteral("DATAE")))
+        .digits(r.text(QStringLiteral("NEMPG")), 8)
+        .plain(competenciaMovimento(r));
+    classificationFields(rec, r)
+        .text(kind, 1)
+        .text(r.text(QStringLiteral("PRODU")), 510)
+        .amount(r.amount(QStringLiteral("ANTERIOR")))
+        .amount(r.amount(QStringLiteral("VADEM")))
+        .amount(r.amount(QStringLiteral("SATUA")))
+        .code(SoNumeros(r.text(QStringLiteral("CPF_AUTORID"))), 11)
+        .digits(r.text(QStringLiteral("CONTRATO")), 10)
+        .date(r.date(QStringLiteral("DTASSI")))
+        .text(r.text(QStringLiteral("NUMLIC")), 15)
+        .date(r.date(QStringLiteral("DTLICITACAO")))
+        .text(procurementKind(r.text(QStringLiteral("LICIT"))), 1)
+        .text(creditorType, 1)
+        .text(document, 25);
+    supplierContact(rec, r)
+        .date(r.date(QStringLiteral("DATAINI")))
+        .text(QStringLiteral("O"), 1)
+        .code(r.text(QStringLiteral("CODOBRA")), 4)
+        .code(SoNumeros(r.text(QStringLiteral("CPF_ORDENA"))), 11);
+    out.write(rec);
 
     const QString id = QStringLiteral("EMPENHO: ") + r.text(QStringLiteral("NEMPG")) +
                        QStringLiteral(" ENT: ") + r.text(QStringLiteral("EMPRESA"));

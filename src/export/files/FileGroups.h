@@ -12,6 +12,7 @@ FileGroup monthBudgetGroup();       // ARQUIVOS_ORCAMENTO(month): the same but D
 FileGroup registryGroup();          // ARQUIVOS_BASICOS: GE, CB, XC, UG, OD
 FileGroup balanceGroup();           // BR, BD, RX, DX
 FileGroup receiptGroup();           // TR, AT, TX, AX
+FileGroup procurementGroup();       // ARQUIVOS_LICITACOES: LI, PE, CL, MC, LT, TL, DL
 FileGroup contractGroup();          // ARQUIVOS_CONTRATOS: CO, CT (when "Contratos" is ticked)
 FileGroup expenseDocumentGroup();   // DOCUMENTOS_DESPESA: NE, LQ, NF, IF, NP, PF, CP
 FileGroup expenseDocumentIIGroup(); // DOCUMENTOS_DESPESA_II: AE, EF, RP, DP, EL, EG, XD, XE
@@ -27,6 +28,7 @@ void ARQUIVOS_ORCAMENTO(RunContext& run, const QString& pasta); // "00", or empt
 void ARQUIVOS_BASICOS(RunContext& run);
 void BALANCETES(RunContext& run);
 void TALOES_RECEITA(RunContext& run);
+void ARQUIVOS_LICITACOES(RunContext& run);
 void ARQUIVOS_CONTRATOS(RunContext& run);
 void DOCUMENTOS_DESPESA(RunContext& run);
 void DOCUMENTOS_DESPESA_II(RunContext& run);

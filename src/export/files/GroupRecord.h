@@ -26,6 +26,35 @@ inline Record entityHead(const RunContext& run, const QString& type, const Row& 
     return registryHead(run, type).code(row.text(organColumn), 2).code(row.text(entityColumn), 2);
 }
 
+// A budget classification: function, sub-function, programme, kind and number
+// of the project or activity, action and economic category (PROJTIP being
+// PROJATIV's first character).
+inline Record& classificationFields(Record& rec, const Row& r) {
+    return rec.code(r.text(QStringLiteral("FUNCAO")), 2)
+        .code(r.text(QStringLiteral("SUBFUNCAO")), 3)
+        .code(r.text(QStringLiteral("PROGRAMA")), 4)
+        .text(r.text(QStringLiteral("PROJTIP")), 1)
+        .code(r.text(QStringLiteral("PROJATIV")), 3)
+        .code(r.text(QStringLiteral("ACAO")), 4)
+        .digits(r.text(QStringLiteral("CATEC")), 8);
+}
+
+// The allocation of a budget ficha: organ and entity, then its classification.
+inline Record& allocationFields(Record& rec, const Row& r) {
+    rec.code(r.text(QStringLiteral("CODIGO_ORG")), 2).code(r.text(QStringLiteral("EMPRESA")), 2);
+    return classificationFields(rec, r);
+}
+
+// A supplier's name, address, telephone, postal code, city and state.
+inline Record& supplierContact(Record& rec, const Row& r) {
+    return rec.text(r.text(QStringLiteral("NOME")), 60)
+        .text(r.text(QStringLiteral("ENDER")), 255)
+        .text(r.text(QStringLiteral("TELEF")), 11)
+        .text(r.text(QStringLiteral("CEP")), 8)
+        .text(r.text(QStringLiteral("CEPCI")), 30)
+        .text(r.text(QStringLiteral("UF")), 2);
+}
+
 // A file of a statement and its row layout.
 inline FileSpec groupFile(const QString& code, const QString& extension, const QString& label,
                           const Sql& statement,
