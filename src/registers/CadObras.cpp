@@ -43,6 +43,7 @@ CadObras::CadObras(QWidget* parent, const QSqlDatabase& db)
                     QStringLiteral(" DESCRIÇÃO"), QStringLiteral(" VALOR"),
                     QStringLiteral(" ENGENHEIRO")},
                    QStringLiteral("::/IDH_Topic2150.htm"), {}, parent, db) {
+    setStretchColumn(2);
     setWindowTitle(QStringLiteral(" Arquivo \"OS....OSE\""));
     grid->setItemDelegateForColumn(3, new AmountDelegate(grid));
     edCodigo = textEditor(QStringLiteral("CODIGO_OBR"), 9);
@@ -62,7 +63,7 @@ CadObras::CadObras(QWidget* parent, const QSqlDatabase& db)
     editOnly(btnOrgao);
     edNomeOrgao = shownColumn(QStringLiteral("NOME_ORG"));
     edDescricao = memoEditor(QStringLiteral("DESCRICAO_OBR"), 510);
-    edDescricao->setMaximumHeight(60);
+    edDescricao->setMaximumHeight(46);
     cboExecucao = codeEditor(QStringLiteral("TIPO_EXEC_OBR"), executionKinds());
     edTermino = dateEditor(QStringLiteral("DATA_TERMINO_OBR"));
     edValor = numberEditor(QStringLiteral("VALOR_OBR"));
@@ -97,6 +98,7 @@ CadObras::CadObras(QWidget* parent, const QSqlDatabase& db)
     auto* organ =
         new QGroupBox(QStringLiteral(" Selecione o Orgão pertencente à Obra: "), tabCadastro);
     auto* organRow = new QHBoxLayout(organ);
+    organRow->setContentsMargins(6, 2, 6, 2);
     organRow->addWidget(edOrgao);
     organRow->addWidget(btnOrgao);
     organRow->addWidget(edNomeOrgao, 1);
@@ -137,6 +139,11 @@ CadObras::CadObras(QWidget* parent, const QSqlDatabase& db)
     inner->addTab(firm, QStringLiteral("   Dados da Empresa   "));
 
     auto* layout = new QVBoxLayout(tabCadastro);
+    layout->setSpacing(3); // the whole tab fits a 600-pixel screen
+    layout->setContentsMargins(6, 4, 6, 4);
+    work->setVerticalSpacing(3);
+    eng->setVerticalSpacing(3);
+    emp->setVerticalSpacing(3);
     layout->addWidget(title);
     layout->addLayout(head);
     layout->addLayout(work);
@@ -152,7 +159,7 @@ CadObras::CadObras(QWidget* parent, const QSqlDatabase& db)
 
     connect(edOrgao, &QLineEdit::editingFinished, this, &CadObras::orgaoDigitado);
     connect(btnOrgao, &QPushButton::clicked, this, &CadObras::pesquisarOrgao);
-    resize(720, 580);
+    resize(720, 560);
 }
 
 QVariantMap CadObras::defaults() const {

@@ -26,6 +26,7 @@ OrgaoDAK::OrgaoDAK(QWidget* parent, const QSqlDatabase& db)
                    {QStringLiteral(" COD."), QStringLiteral(" TIPO"), QStringLiteral(" ENTIDADE "),
                     QStringLiteral(" CNPJ ")},
                    QStringLiteral("::/IDH_Topic1980.htm"), {}, parent, db) {
+    setStretchColumn(2);
     setWindowTitle(QStringLiteral(" Arquivo \"OR....BAS\""));
     edCodigo = textEditor(QStringLiteral("CODIGO_ORG"), 2);
     edCodigo->setMaximumWidth(50);

@@ -19,14 +19,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kavra::app {
 
@@ -43,8 +47,24 @@ void paint(QWidget* w, bool enabled) {
     w->setEnabled(enabled);
     QPalette p = w->palette();
     p.setColor(QPalette::Base, editorColour(enabled));
+    p.setColor(QPalette::Button, editorColour(enabled)); // drop-downs paint with this
+    // A browsed row must stay readable: dark text on the grey.
+    p.setColor(QPalette::Disabled, QPalette::Base, editorColour(false));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0, 0, 0));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0, 0, 0));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0, 0, 0));
     w->setPalette(p);
 }
+// Dates in the list as the program writes them everywhere, dd/MM/yyyy.
+class ListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString(QLatin1String(kDateFormat));
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+};
 } // namespace
 
 QColor editorColour(bool enabled) {
@@ -97,7 +117,9 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setItemDelegate(new ListDelegate(grid));
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     lblRegistros = new QLabel(listPage);
     auto* status = new QHBoxLayout;
     status->addWidget(lblRegistros);
@@ -144,6 +166,9 @@ void RegisterForm::showEvent(QShowEvent* event) {
     if (m_shown)
         return;
     m_shown = true;
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    tabs->setCurrentIndex(1); // the list, until a row is chosen or inserted
     openList();
     setMode(false);
 }
@@ -156,9 +181,16 @@ void RegisterForm::bind(const QString& column, QWidget* editor, std::function<QV
 QLineEdit* RegisterForm::textEditor(const QString& column, int maxLength) {
     auto* e = new QLineEdit(tabCadastro);
     e->setMaxLength(maxLength);
+    // The limit is for typing: a longer value already stored is shown whole,
+    // so that saving the row never cuts it.
     bind(
         column, e, [e] { return QVariant(e->text()); },
-        [e](const QVariant& v) { e->setText(v.toString().trimmed()); });
+        [e, maxLength](const QVariant& v) {
+            const QString text = v.toString().trimmed();
+            e->setMaxLength(std::max<int>(maxLength, static_cast<int>(text.size())));
+            e->setText(text);
+            e->setCursorPosition(0);
+        });
     return e;
 }
 
@@ -263,7 +295,11 @@ QLineEdit* RegisterForm::shownColumn(const QString& column) {
     e->setFocusPolicy(Qt::NoFocus);
     bind(
         column, e, [e] { return QVariant(e->text()); },
-        [e](const QVariant& v) { e->setText(v.toString().trimmed()); }, false);
+        [e](const QVariant& v) {
+            e->setText(v.toString().trimmed());
+            e->setCursorPosition(0); // a long name shows its beginning
+        },
+        false);
     return e;
 }
 
@@ -332,6 +368,12 @@ bool RegisterForm::runList(const Sql& statement) {
     for (int i = 0; i < m_headers.size(); ++i)
         m_listModel->setHeaderData(i, Qt::Horizontal, m_headers[i]);
     lblRegistros->setText(QStringLiteral(".: %1 Registros encontrados.").arg(listRows()));
+    // Rows in the statement's order until a column title is clicked.
+    m_sorted->sort(-1);
+    grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    grid->resizeColumnsToContents();
+    if (m_stretch < m_listModel->columnCount())
+        grid->horizontalHeader()->setSectionResizeMode(m_stretch, QHeaderView::Stretch);
     return true;
 }
 
@@ -411,8 +453,11 @@ void RegisterForm::pesquisar() {
                           edPesquisa->text()));
 }
 
-// Enter moves to the next field instead of pressing a button.
+// Enter moves to the next field instead of pressing a button. Escape closes
+// only a form that is browsing: edits are left through Ok or Cancelar.
 void RegisterForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && editing())
+        return;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (QWidget* f = focusWidget();
             f && !qobject_cast<QPushButton*>(f) && !qobject_cast<QPlainTextEdit*>(f)) {

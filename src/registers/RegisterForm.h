@@ -62,6 +62,8 @@ public:
     int listRows() const;
 
 protected:
+    // The list column that takes the spare width (the name or description).
+    void setStretchColumn(int column) { m_stretch = column; }
     // Editors: each shows a column and gives back the value typed.
     QLineEdit* textEditor(const QString& column, int maxLength);
     QLineEdit* dateEditor(const QString& column);
@@ -113,6 +115,7 @@ private:
     QSqlQueryModel* m_listModel;
     QSortFilterProxyModel* m_sorted;
     bool m_shown = false;
+    int m_stretch = 1;
 };
 
 // Grey for controls that cannot be used now, white for those that can.

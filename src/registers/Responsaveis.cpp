@@ -47,6 +47,7 @@ Responsaveis::Responsaveis(QWidget* parent, const QSqlDatabase& db)
                         std::initializer_list<std::pair<const char*, QWidget*>> rows) {
         auto* box = new QGroupBox(title, tabCadastro);
         auto* form = new QFormLayout(box);
+        form->setVerticalSpacing(3);
         for (const auto& [label, editor] : rows)
             form->addRow(QString::fromUtf8(label), editor);
         return box;
@@ -54,6 +55,7 @@ Responsaveis::Responsaveis(QWidget* parent, const QSqlDatabase& db)
     auto* title =
         titleLabel(QStringLiteral("Cadastro de Responsáveis pela Geração do Arquivo para o D A K"));
     auto* layout = new QVBoxLayout(tabCadastro);
+    layout->setSpacing(4);
     layout->addWidget(title);
     layout->addWidget(
         frame(QStringLiteral(" Dados do Gestor Responsável pela Geração dos Arquivos "),
@@ -89,7 +91,7 @@ Responsaveis::Responsaveis(QWidget* parent, const QSqlDatabase& db)
         showRow();
         tabs->setCurrentWidget(tabCadastro);
     });
-    resize(640, 580);
+    resize(640, 540);
 }
 
 QVariantMap Responsaveis::defaults() const {

@@ -102,7 +102,8 @@ void TestRegisterForms::init() {
          {"UPDATE CADCLI SET BLOQBANCO = 'N'", "DELETE FROM KAVRA_GEST", "DELETE FROM KAVRA_OBRA",
           "DELETE FROM KAVRA_RESP", "DELETE FROM TABEMPRESA", "DELETE FROM ORGAO_PRESTACAO",
           "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG, CNPJ_ORG, ENDERECO_ORG, CEP_ORG, "
-          "FONE_ORG, FAX_ORG, EMAIL_ORG, TIPO_ORG) VALUES ('AA', 'PREFEITURA', '12345678000190', "
+          "FONE_ORG, FAX_ORG, EMAIL_ORG, TIPO_ORG) VALUES ('AA', 'PREFEITURA', "
+          "'12.345.678/0001-90', "
           "'RUA A, 1', '12345000', '1133334444', '1133335555', 'pm@x.br', '00')",
           "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODIGO_ORG) VALUES (1, 'PREFEITURA', 'AA')"})
         QVERIFY(exec(sql));
@@ -255,7 +256,7 @@ void TestRegisterForms::townHallImport() {
     form.btnImportar->click();
     QCOMPARE(form.edCodigo->text(), "05");
     QCOMPARE(form.edNome->text(), "CAMARA");
-    QCOMPARE(form.edCnpj->text(), "12345678000190");
+    QCOMPARE(form.edCnpj->text(), "12.345.678/0001-90");
     QCOMPARE(form.edEmail->text(), "pm@x.br");
     QCOMPARE(form.cboTipo->currentIndex(), -1);
     form.btnOk->click();
@@ -271,7 +272,7 @@ void TestRegisterForms::townHallImport() {
     QCOMPARE(m_dialogs.messages,
              QStringList{"Não foi possivel localizar o Orgão \"Prefeitura\", pois não foi "
                          "localizado nenhum Orgão com o Código \"AA\""});
-    QCOMPARE(form.edCnpj->text(), "12345678000190");
+    QCOMPARE(form.edCnpj->text(), "12.345.678/0001-90");
 }
 
 void TestRegisterForms::managerNeedsAnExistingEntity() {
