@@ -50,6 +50,7 @@ void paint(QWidget* w, bool enabled) {
     p.setColor(QPalette::Button, editorColour(enabled)); // drop-downs paint with this
     // A browsed row must stay readable: dark text on the grey.
     p.setColor(QPalette::Disabled, QPalette::Base, editorColour(false));
+    p.setColor(QPalette::Disabled, QPalette::Button, editorColour(false));
     p.setColor(QPalette::Disabled, QPalette::Text, QColor(0, 0, 0));
     p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0, 0, 0));
     p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0, 0, 0));

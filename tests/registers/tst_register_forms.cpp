@@ -10,6 +10,7 @@
 #include "widgets/Dialogs.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -78,6 +79,7 @@ private slots:
     void managerNeedsAnExistingEntity();
     void responsiblesRowIsCreatedOnFirstOpening();
     void workStartsAsMunicipalWorkAndTakesItsOrgan();
+    void organPickerListsAndPaints();
 
 private:
     std::unique_ptr<test::ProgramFixture> m_program;
@@ -357,6 +359,36 @@ void TestRegisterForms::workStartsAsMunicipalWorkAndTakesItsOrgan() {
     const auto* amount = qobject_cast<QStyledItemDelegate*>(form.grid->itemDelegateForColumn(3));
     QVERIFY(amount);
     QCOMPARE(amount->displayText(1234.5, QLocale()), "1.234,50");
+}
+
+void TestRegisterForms::organPickerListsAndPaints() {
+    QVERIFY(exec("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('02', 'CAMARA')"));
+    QVERIFY(exec("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('03', 'FUNDO')"));
+    OrganPicker picker(OrganPicker::Kind::FLOrgao);
+    picker.show();
+    QCOMPARE(picker.rows(), 3);
+    QCOMPARE(picker.windowTitle(), "D A K - Orgãos");
+    picker.grid->selectRow(1);
+    const QString code = picker.codigo();
+    QCOMPARE(picker.nome(),
+             scalar("SELECT NOME_ORG FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '" + code + "'")
+                 .toString());
+    // Odd records (239, 239, 230), even (247, 247, 239), the current one (247, 222, 156).
+    const QImage image = picker.grid->viewport()->grab().toImage();
+    auto colourOf = [&](int row) {
+        return QColor(
+            image.pixel(picker.grid->columnViewportPosition(1) + picker.grid->columnWidth(1) - 4,
+                        picker.grid->rowViewportPosition(row) + 2));
+    };
+    QCOMPARE(colourOf(0), QColor(239, 239, 230));
+    QCOMPARE(colourOf(1), QColor(247, 222, 156));
+    QCOMPARE(colourOf(2), QColor(239, 239, 230));
+    picker.grid->selectRow(2);
+    const QImage again = picker.grid->viewport()->grab().toImage();
+    QCOMPARE(
+        QColor(again.pixel(picker.grid->columnViewportPosition(1) + picker.grid->columnWidth(1) - 4,
+                           picker.grid->rowViewportPosition(1) + 2)),
+        QColor(247, 247, 239));
 }
 
 QTEST_MAIN(TestRegisterForms)
