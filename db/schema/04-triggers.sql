@@ -2,6 +2,9 @@
    the registration tables and the registration columns of host tables
    refuse every change with this exception. */
 CREATE EXCEPTION BANCO_BLOQUEADO 'Operação não permitida, banco de dados bloqueado!';
+/* Named like a foreign key: TABEMPRESA.CODIGO_ORG is typed freely (it may
+   be blank or name an organ of another year), so only this direction is kept. */
+CREATE EXCEPTION FK_TABEMPRESA_ORGAO 'Orgão ainda usado por entidades (TABEMPRESA.CODIGO_ORG).';
 CREATE EXCEPTION CODIGO_ESGOTADO 'Não há mais códigos livres de dois dígitos para órgãos.';
 
 CREATE SEQUENCE GEN_ORGAO_PRESTACAO;
@@ -100,6 +103,17 @@ BEGIN
   IF (NEW.BALCO_TCE IS DISTINCT FROM OLD.BALCO_TCE
       OR NEW.EXP_TCE IS DISTINCT FROM OLD.EXP_TCE) THEN
     EXECUTE PROCEDURE VERIFICA_BLOQUEIO;
+END^
+
+/* An organ that entities still name can be neither deleted nor given
+   another code. */
+CREATE TRIGGER ORGAO_PRESTACAO_FK FOR ORGAO_PRESTACAO
+ACTIVE BEFORE UPDATE OR DELETE POSITION 2
+AS
+BEGIN
+  IF ((DELETING OR NEW.CODIGO_ORG IS DISTINCT FROM OLD.CODIGO_ORG)
+      AND EXISTS (SELECT 1 FROM TABEMPRESA WHERE CODIGO_ORG = OLD.CODIGO_ORG)) THEN
+    EXCEPTION FK_TABEMPRESA_ORGAO;
 END^
 
 /* Codes: a row stored with code 0 (or none) takes the next free code.

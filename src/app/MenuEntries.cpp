@@ -1,6 +1,10 @@
 #include "app/MenuEntries.h"
 
+#include "registers/CadObras.h"
 #include "registers/CaminhoNotas.h"
+#include "registers/Gestores.h"
+#include "registers/OrgaoDAK.h"
+#include "registers/Responsaveis.h"
 #include "utilities/MergeLauncher.h"
 #include "utilities/PayrollComparisonForm.h"
 #include "widgets/FormStack.h"
@@ -18,8 +22,20 @@ template <typename Form> std::function<void(QWidget*)> modal() {
 } // namespace
 
 QList<MenuEntry> menuEntries() {
+    const QString cadastros = QStringLiteral("   Cadastros");
     const QString utilitarios = QStringLiteral("   Utilitários");
     return {
+        {cadastros, QStringLiteral("Arquivo \"OR....BAS\" - Cadastro de Orgãos"),
+         modal<OrgaoDAK>()},
+        {cadastros, QStringLiteral("Arquivo \"GE....BAS\" - Cadastro de Gestores"),
+         modal<Gestores>()},
+        {cadastros,
+         QStringLiteral("Arquivo \"RC....CTR\" - Cadastro de Responsáveis pela Geração e Envio"),
+         modal<Responsaveis>()},
+        {cadastros,
+         QStringLiteral(
+             "Arquivo \"OS....OSE\" - Cadastro de Obras Municipais ou Serviços de Engenharia"),
+         modal<CadObras>()},
         {utilitarios, QStringLiteral("Comparar Arquivo Externo da Folha de Pagamento"),
          modal<PayrollComparisonForm>()},
         {utilitarios, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"),

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "data/Connection.h"
+#include "registers/RegisterModel.h"
+#include "registers/Registers.h"
+
+#include <QDialog>
+#include <QList>
+#include <functional>
+
+class QBoxLayout;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSortFilterProxyModel;
+class QSqlQueryModel;
+class QTabWidget;
+class QTableView;
+
+namespace kavra::app {
+
+// The register form every register shares: a " Cadastro " tab with the row's
+// editors and a " Visualizar " tab with the searchable list; browsing and
+// editing modes; Inserir / Alterar / Excluir / Ok / Cancelar / Voltar.
+class RegisterForm : public QDialog {
+    Q_OBJECT
+public:
+    struct Buttons {
+        bool inserir = true;
+        bool excluir = true;
+        QString voltar = QStringLiteral("&Voltar");
+    };
+    RegisterForm(RegisterTable table, RegisterList list, QStringList listHeaders, QString helpTopic,
+                 Buttons buttons, QWidget* parent, const QSqlDatabase& db);
+
+    RegisterModel& model() { return m_model; }
+    bool editing() const { return m_model.editing(); }
+
+    QPushButton *btnInserir, *btnAlterar, *btnExcluir, *btnOk, *btnCancelar, *btnVoltar, *btnAjuda,
+        *btnPesquisar;
+    QTabWidget* tabs;
+    QWidget* tabCadastro;
+    QLineEdit* edPesquisa;
+    QRadioButton *rbCodigo, *rbDescricao;
+    QTableView* grid;
+    QLabel* lblRegistros;
+
+    // The list's statement ran and was read whole; false with the error shown.
+    bool openList();
+    void inserir();
+    void alterar();
+    void excluir();
+    void ok();
+    void cancelar();
+    void pesquisar();
+    // Loads the row of a list line into the " Cadastro " tab.
+    void openListRow(int row);
+    int listRows() const;
+
+protected:
+    // The list column that takes the spare width (the name or description).
+    void setStretchColumn(int column) { m_stretch = column; }
+    // Editors: each shows a column and gives back the value typed.
+    QLineEdit* textEditor(const QString& column, int maxLength);
+    QLineEdit* dateEditor(const QString& column);
+    QLineEdit* numberEditor(const QString& column);
+    QComboBox* codeEditor(const QString& column, const CodeList& codes);
+    QPlainTextEdit* memoEditor(const QString& column, int maxLength);
+    QWidget* radioEditor(const QString& column, const QString& title, const CodeList& codes);
+    // A read-only view of a joined column, never written back.
+    QLineEdit* shownColumn(const QString& column);
+    // The form's bold title on the " Cadastro " tab.
+    QLabel* titleLabel(const QString& text);
+    // A button used only while editing (the organ import, a picker).
+    void editOnly(QWidget* w);
+
+    // Values a new row starts with.
+    virtual QVariantMap defaults() const = 0;
+    // The editor that takes the cursor on Inserir and Alterar.
+    virtual QWidget* firstEditor() const = 0;
+
+    // Editors to model and back.
+    void collect();
+    void showRow();
+    void setColumn(const QString& column, const QVariant& value);
+    QSqlDatabase database() const { return m_db; }
+    void showFailure(const ErrorTranslation& t);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    struct Binding {
+        QString column;
+        QWidget* editor;
+        std::function<QVariant()> get;
+        std::function<void(const QVariant&)> set;
+        bool writable = true;
+    };
+    void bind(const QString& column, QWidget* editor, std::function<QVariant()> get,
+              std::function<void(const QVariant&)> set, bool writable = true);
+    void setMode(bool edit);
+    bool runList(const Sql& statement);
+
+    QSqlDatabase m_db;
+    RegisterModel m_model;
+    RegisterList m_list;
+    QStringList m_headers;
+    QList<Binding> m_bindings;
+    QList<QWidget*> m_editOnly;
+    QSqlQueryModel* m_listModel;
+    QSortFilterProxyModel* m_sorted;
+    bool m_shown = false;
+    int m_stretch = 1;
+};
+
+// Grey for controls that cannot be used now, white for those that can.
+QColor editorColour(bool enabled);
+
+} // namespace kavra::app

@@ -1,0 +1,240 @@
+#include "registers/RegisterModel.h"
+
+#include "data/WriteTransaction.h"
+#include "export/ExportError.h"
+#include "export/Query.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kavra {
+
+namespace {
+
+bool isBlank(const QVariant& v) {
+    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+}
+
+// The driver and the client API give the same value as different types
+// (int and qint64, QByteArray and QString for text blobs).
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.typeId() == QMetaType::QDate || b.typeId() == QMetaType::QDate)
+        return a.toDate() == b.toDate();
+    if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime)
+        return a.toDateTime() == b.toDateTime();
+    bool na = false;
+    bool nb = false;
+    const double da = a.toDouble(&na);
+    const double db = b.toDouble(&nb);
+    if (na && nb && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
+        return da == db;
+    return a.toString() == b.toString();
+}
+
+UserMessage staleRowMessage() {
+    return attention(QStringLiteral("Atenção!!! \r\rEste registro foi alterado ou excluído por "
+                                    "outro usuário depois de ser lido.\rA Operação será "
+                                    "cancelada e nada foi gravado.\r\rCancele e abra o registro "
+                                    "novamente para ver os dados atuais."),
+                     MessageIcon::Warning);
+}
+
+} // namespace
+
+Sql listStatement(const RegisterList& list, std::optional<SearchBy> by, const QString& text) {
+    Sql sql(list.select);
+    if (by == SearchBy::Code) {
+        sql += Sql(QStringLiteral(" WHERE ")) + Sql(list.codeColumn) + Sql(QStringLiteral(" = "));
+        if (list.numericCode) {
+            bool ok = false;
+            const qint64 n = text.trimmed().toLongLong(&ok);
+            // Not a number: no row has it.
+            sql += ok ? Sql::param(n) : Sql(QStringLiteral("NULL"));
+        } else {
+            sql += Sql::param(text);
+        }
+    } else if (by == SearchBy::Name) {
+        sql += Sql(QStringLiteral(" WHERE ")) + Sql(list.nameColumn) +
+               Sql(QStringLiteral(" LIKE ")) +
+               Sql::param(QLatin1Char('%') + text + QLatin1Char('%'));
+    }
+    if (by || list.orderedWithoutSearch)
+        sql += Sql(QStringLiteral(" ORDER BY ")) + Sql(list.orderBy);
+    return sql;
+}
+
+RegisterModel::RegisterModel(const QSqlDatabase& db, RegisterTable table)
+    : m_db(db), m_table(std::move(table)) {}
+
+bool RegisterModel::load(const QVariant& key) {
+    QSqlQuery q = runStatement(m_db, Sql(m_table.detailSelect.section(QLatin1Char('?'), 0, 0)) +
+                                         Sql::param(key) +
+                                         Sql(m_table.detailSelect.section(QLatin1Char('?'), 1)));
+    m_state = State::Browse;
+    m_row.clear();
+    if (fetchNext(q)) {
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            m_row.insert(rec.fieldName(i).toUpper(), q.value(i));
+    }
+    m_asRead = m_row;
+    return hasRow();
+}
+
+void RegisterModel::clear() {
+    m_state = State::Browse;
+    m_row.clear();
+    m_asRead.clear();
+}
+
+void RegisterModel::setValue(const QString& column, const QVariant& value) {
+    if (!editing())
+        return;
+    m_row.insert(column,
+                 isBlank(value) && value.typeId() == QMetaType::QString ? QVariant() : value);
+}
+
+void RegisterModel::insert(const QVariantMap& defaults) {
+    m_row.clear();
+    m_asRead.clear();
+    for (const QString& c : m_table.columns)
+        m_row.insert(c, QVariant());
+    for (auto it = defaults.cbegin(); it != defaults.cend(); ++it)
+        m_row.insert(it.key(), it.value());
+    m_state = State::Insert;
+}
+
+bool RegisterModel::edit() {
+    if (!hasRow() || editing())
+        return editing();
+    m_state = State::Edit;
+    return true;
+}
+
+RegisterModel::Change RegisterModel::current() const {
+    return {m_state == State::Insert ? Kind::Insert : Kind::Update, m_asRead, m_row};
+}
+
+void RegisterModel::post() {
+    if (!editing())
+        return;
+    m_pending << current();
+    m_state = State::Browse;
+}
+
+bool RegisterModel::remove() {
+    if (!hasRow() || editing())
+        return false;
+    m_pending << Change{Kind::Delete, m_asRead, m_asRead};
+    return true;
+}
+
+void RegisterModel::cancel() {
+    m_pending.clear();
+    m_state = State::Browse;
+    m_row = m_asRead;
+}
+
+int RegisterModel::pendingCount() const {
+    return static_cast<int>(m_pending.size()) + (editing() ? 1 : 0);
+}
+
+std::optional<QString> RegisterModel::missingRequired(const Change& c) const {
+    if (c.kind == Kind::Delete)
+        return std::nullopt;
+    for (const QString& column : m_table.required)
+        if (isBlank(c.values.value(column)))
+            return QStringLiteral("Field '%1' must have a value").arg(column);
+    return std::nullopt;
+}
+
+// Compares the row as it is now with the row as read, under a lock, so no
+// one can change it between the check and the write.
+void RegisterModel::checkUnchanged(WriteTransaction& t, const Change& c) const {
+    const QList<QVariantList> now =
+        t.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? WITH LOCK")
+                     .arg(m_table.columns.join(QStringLiteral(", ")), m_table.table, m_table.key),
+                 {c.asRead.value(m_table.key)});
+    if (now.size() != 1)
+        throw StaleRow{};
+    for (qsizetype i = 0; i < m_table.columns.size(); ++i)
+        if (!sameValue(now[0][i], c.asRead.value(m_table.columns[i])))
+            throw StaleRow{};
+}
+
+QVariant RegisterModel::apply(WriteTransaction& t, const Change& c) const {
+    QVariantList values;
+    for (const QString& column : m_table.columns)
+        values << c.values.value(column);
+    const QString key = m_table.key;
+    switch (c.kind) {
+    case Kind::Insert: {
+        QStringList marks(m_table.columns.size(), QStringLiteral("?"));
+        const QList<QVariantList> rows =
+            t.select(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                         .arg(m_table.table, m_table.columns.join(QStringLiteral(", ")),
+                              marks.join(QStringLiteral(", ")), key),
+                     values);
+        return rows.value(0).value(0);
+    }
+    case Kind::Update: {
+        checkUnchanged(t, c);
+        QStringList sets;
+        for (const QString& column : m_table.columns)
+            sets << column + QStringLiteral(" = ?");
+        t.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                   .arg(m_table.table, sets.join(QStringLiteral(", ")), key),
+               values << c.asRead.value(key));
+        return c.values.value(key);
+    }
+    case Kind::Delete:
+        checkUnchanged(t, c);
+        t.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table.table, key),
+               {c.asRead.value(key)});
+        return {};
+    }
+    return {};
+}
+
+std::optional<ErrorTranslation> RegisterModel::save() {
+    QList<Change> changes = m_pending;
+    if (editing())
+        changes << current();
+    auto refused = [&](ErrorTranslation t) {
+        // A refused deletion is withdrawn: its row comes back.
+        m_pending.removeIf([](const Change& c) { return c.kind == Kind::Delete; });
+        return t;
+    };
+    for (const Change& c : changes)
+        if (const auto text = missingRequired(c))
+            return refused(TrataErros(*text, lockReaderOn(m_db)));
+    QVariant lastKey;
+    try {
+        WriteTransaction t(m_db);
+        for (const Change& c : changes)
+            lastKey = apply(t, c);
+        t.commit();
+    } catch (const DatabaseError& e) {
+        return refused(TrataErros(e.text(), lockReaderOn(m_db)));
+    } catch (const StaleRow&) {
+        return refused(ErrorTranslation{{staleRowMessage()}, false});
+    }
+    m_pending.clear();
+    m_state = State::Browse;
+    if (lastKey.isNull()) {
+        clear();
+        return std::nullopt;
+    }
+    try {
+        load(lastKey);
+    } catch (const QueryError&) {
+        clear(); // stored; the list shows it
+    }
+    return std::nullopt;
+}
+
+} // namespace kavra

@@ -1,0 +1,395 @@
+#include "TestDatabase.h"
+
+#include "data/Connection.h"
+#include "data/VeltSettings.h"
+#include "export/Query.h"
+#include "registers/CadObras.h"
+#include "registers/Gestores.h"
+#include "registers/OrgaoDAK.h"
+#include "registers/Responsaveis.h"
+#include "widgets/Dialogs.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+using namespace kavra;
+using namespace kavra::app;
+using test::exec;
+
+namespace {
+// Answers every dialog at once and keeps the messages shown.
+class Recorder : public Dialogs {
+public:
+    void show(const UserMessage& m) override { messages << m.text; }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    bool askYesNo(const UserMessage&) override { return false; }
+    std::optional<QString> askSaveFileName(const QString&, const QString&,
+                                           const QString&) override {
+        return std::nullopt;
+    }
+    QStringList messages;
+};
+
+QVariant scalar(const QString& sql) {
+    return firstValue(Connection::database(), Sql(sql));
+}
+
+// Opens the list row whose first column is `key`.
+bool openRow(RegisterForm& form, const QString& key) {
+    const auto* model = form.grid->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 0).data().toString().trimmed() == key) {
+            form.openListRow(r);
+            return true;
+        }
+    return false;
+}
+
+void type(QLineEdit* e, const QString& text) {
+    e->setFocus();
+    e->selectAll();
+    e->insert(text);
+}
+} // namespace
+
+class TestRegisterForms : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void organAddEditDelete();
+    void refusalsKeepWhatTheUserTyped_data();
+    void refusalsKeepWhatTheUserTyped();
+    void rowChangedElsewhereIsTold();
+    void townHallImport();
+    void managerNeedsAnExistingEntity();
+    void responsiblesRowIsCreatedOnFirstOpening();
+    void workStartsAsMunicipalWorkAndTakesItsOrgan();
+    void organPickerListsAndPaints();
+
+private:
+    std::unique_ptr<test::ProgramFixture> m_program;
+    Recorder m_dialogs;
+};
+
+void TestRegisterForms::initTestCase() {
+    Dialogs::install(&m_dialogs);
+    m_program = std::make_unique<test::ProgramFixture>();
+    QVERIFY(m_program->withDatabase());
+    QVERIFY(Connection::start().ok());
+}
+
+void TestRegisterForms::cleanupTestCase() {
+    Dialogs::install(nullptr);
+    Connection::close();
+}
+
+void TestRegisterForms::init() {
+    m_dialogs.messages.clear();
+    for (const char* sql :
+         {"UPDATE CADCLI SET BLOQBANCO = 'N'", "DELETE FROM KAVRA_GEST", "DELETE FROM KAVRA_OBRA",
+          "DELETE FROM KAVRA_RESP", "DELETE FROM TABEMPRESA", "DELETE FROM ORGAO_PRESTACAO",
+          "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG, CNPJ_ORG, ENDERECO_ORG, CEP_ORG, "
+          "FONE_ORG, FAX_ORG, EMAIL_ORG, TIPO_ORG) VALUES ('AA', 'PREFEITURA', "
+          "'12.345.678/0001-90', "
+          "'RUA A, 1', '12345000', '1133334444', '1133335555', 'pm@x.br', '00')",
+          "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODIGO_ORG) VALUES (1, 'PREFEITURA', 'AA')"})
+        QVERIFY(exec(sql));
+}
+
+void TestRegisterForms::organAddEditDelete() {
+    OrgaoDAK form;
+    form.show();
+    QCOMPARE(form.lblRegistros->text(), ".: 1 Registros encontrados.");
+    // Browsing: the row buttons and the list; no editor, no Ok.
+    QVERIFY(form.btnInserir->isEnabled() && !form.btnOk->isEnabled());
+    QVERIFY(!form.edNome->isEnabled() && form.grid->isEnabled());
+    QVERIFY(!form.btnImportar->isEnabled() && form.btnAjuda->isEnabled());
+
+    form.btnInserir->click();
+    QVERIFY(form.btnOk->isEnabled() && !form.btnInserir->isEnabled() && !form.grid->isEnabled());
+    QCOMPARE(form.edCodigo->text(), "0");
+    QCOMPARE(form.tabs->currentWidget(), form.tabCadastro);
+    QCOMPARE(form.edNome->palette().color(QPalette::Base), QColor(255, 255, 255));
+    type(form.edNome, "FUNDO DE SAÚDE");
+    form.cboTipo->setCurrentIndex(form.cboTipo->findData("04"));
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages, QStringList());
+    QCOMPARE(form.edCodigo->text(), "01"); // the database's code
+    QCOMPARE(form.lblRegistros->text(), ".: 2 Registros encontrados.");
+    QCOMPARE(scalar("SELECT NOME_ORG || TIPO_ORG FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '01'"),
+             QVariant("FUNDO DE SAÚDE04"));
+    QVERIFY(!form.edNome->isEnabled());
+    QCOMPARE(form.edNome->palette().color(QPalette::Base), QColor(236, 233, 216));
+
+    form.btnAlterar->click();
+    QCOMPARE(form.focusWidget(), form.edCodigo);
+    type(form.edNome, "FUNDO MUNICIPAL");
+    form.btnOk->click();
+    QCOMPARE(scalar("SELECT NOME_ORG FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '01'"),
+             QVariant("FUNDO MUNICIPAL"));
+
+    // Cancelar puts the row back as read.
+    form.btnAlterar->click();
+    type(form.edNome, "DESCARTADO");
+    form.btnCancelar->click();
+    QCOMPARE(form.edNome->text(), "FUNDO MUNICIPAL");
+
+    form.btnExcluir->click();
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '01'").toInt(), 0);
+    QCOMPARE(form.lblRegistros->text(), ".: 1 Registros encontrados.");
+    form.btnExcluir->click(); // nothing loaded now: nothing happens
+    QCOMPARE(m_dialogs.messages, QStringList());
+
+    // Searches bind the text, quotes included.
+    form.rbCodigo->setChecked(true);
+    form.edPesquisa->setText("AA");
+    form.btnPesquisar->click();
+    QCOMPARE(form.listRows(), 1);
+    form.rbDescricao->setChecked(true);
+    form.edPesquisa->setText("D'AGUA");
+    form.btnPesquisar->click();
+    QCOMPARE(form.listRows(), 0);
+    QCOMPARE(m_dialogs.messages, QStringList());
+}
+
+void TestRegisterForms::refusalsKeepWhatTheUserTyped_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("action"); // insert, edit or delete the organ AA
+    QTest::addColumn<QString>("message");
+    QTest::newRow("duplicate key") << ""
+                                   << "insert"
+                                   << "Violação de Chave Primária!";
+    QTest::newRow("organ used by an entity") << ""
+                                             << "delete"
+                                             << "Erro de chave estrangeira:";
+    QTest::newRow("locked database") << "UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'ADM'"
+                                     << "edit"
+                                     << "bloqueado para manutenção!";
+}
+
+void TestRegisterForms::refusalsKeepWhatTheUserTyped() {
+    QFETCH(QString, setup);
+    QFETCH(QString, action);
+    QFETCH(QString, message);
+    if (!setup.isEmpty())
+        QVERIFY(exec(setup));
+    OrgaoDAK form;
+    form.show();
+    if (action == "insert") {
+        form.btnInserir->click();
+        type(form.edCodigo, "AA");
+    } else {
+        QVERIFY(openRow(form, "AA"));
+    }
+    if (action == "delete") {
+        form.btnExcluir->click();
+    } else {
+        if (action == "edit")
+            form.btnAlterar->click();
+        type(form.edNome, "TYPED");
+        form.btnOk->click();
+    }
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages[0].contains(message), qPrintable(m_dialogs.messages[0]));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO").toInt(), 1);
+    QCOMPARE(scalar("SELECT NOME_ORG FROM ORGAO_PRESTACAO").toString(), "PREFEITURA");
+    if (action == "delete") { // the row comes back, the form browses
+        QVERIFY(form.btnInserir->isEnabled());
+        QCOMPARE(form.edNome->text(), "PREFEITURA");
+    } else { // still editing what was typed, to be corrected or cancelled
+        QVERIFY(form.btnOk->isEnabled() && form.edNome->isEnabled());
+        QCOMPARE(form.edNome->text(), "TYPED");
+        QVERIFY(exec("UPDATE CADCLI SET BLOQBANCO = 'N'"));
+        if (action == "insert")
+            type(form.edCodigo, "02");
+        form.btnOk->click();
+        QCOMPARE(m_dialogs.messages.size(), 1);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO WHERE NOME_ORG = 'TYPED'").toInt(),
+                 1);
+    }
+}
+
+void TestRegisterForms::rowChangedElsewhereIsTold() {
+    OrgaoDAK form;
+    form.show();
+    QVERIFY(openRow(form, "AA"));
+    form.btnAlterar->click();
+    type(form.edFone, "1100000000");
+    {
+        QString error;
+        QSqlDatabase other =
+            Connection::open("other", m_program->databasePath(), VeltSettings::read(), &error);
+        QVERIFY2(other.isOpen(), qPrintable(error));
+        QVERIFY(QSqlQuery(other).exec("UPDATE ORGAO_PRESTACAO SET NOME_ORG = 'OUTRO NOME'"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY(m_dialogs.messages[0].contains("alterado ou excluído por outro usuário"));
+    QCOMPARE(scalar("SELECT NOME_ORG || FONE_ORG FROM ORGAO_PRESTACAO"),
+             QVariant("OUTRO NOME1133334444"));
+    QCOMPARE(form.edFone->text(), "1100000000");
+    QVERIFY(form.btnOk->isEnabled());
+}
+
+void TestRegisterForms::townHallImport() {
+    OrgaoDAK form;
+    form.show();
+    form.btnInserir->click();
+    type(form.edCodigo, "05");
+    type(form.edNome, "CAMARA");
+    type(form.edCnpj, "999");
+    form.btnImportar->click();
+    QCOMPARE(form.edCodigo->text(), "05");
+    QCOMPARE(form.edNome->text(), "CAMARA");
+    QCOMPARE(form.edCnpj->text(), "12.345.678/0001-90");
+    QCOMPARE(form.edEmail->text(), "pm@x.br");
+    QCOMPARE(form.cboTipo->currentIndex(), -1);
+    form.btnOk->click();
+    QCOMPARE(scalar("SELECT NOME_ORG || CEP_ORG || FAX_ORG FROM ORGAO_PRESTACAO WHERE "
+                    "CODIGO_ORG = '05'"),
+             QVariant("CAMARA123450001133335555"));
+
+    QVERIFY(exec("DELETE FROM TABEMPRESA"));
+    QVERIFY(exec("DELETE FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = 'AA'"));
+    QVERIFY(openRow(form, "05"));
+    form.btnAlterar->click();
+    form.btnImportar->click();
+    QCOMPARE(m_dialogs.messages,
+             QStringList{"Não foi possivel localizar o Orgão \"Prefeitura\", pois não foi "
+                         "localizado nenhum Orgão com o Código \"AA\""});
+    QCOMPARE(form.edCnpj->text(), "12.345.678/0001-90");
+}
+
+void TestRegisterForms::managerNeedsAnExistingEntity() {
+    Gestores form;
+    form.show();
+    form.btnInserir->click();
+    QCOMPARE(form.focusWidget(), form.edEmpresa);
+    type(form.edEmpresa, "1");
+    form.empresaDigitada();
+    QCOMPARE(form.edNomeEmpresa->text(), "PREFEITURA");
+    type(form.edEmpresa, "77");
+    form.empresaDigitada();
+    QCOMPARE(m_dialogs.messages, QStringList{"Código Não Localizado..."});
+    QCOMPARE(form.edEmpresa->text(), "");
+    QCOMPARE(form.edNomeEmpresa->text(), "");
+    type(form.edNome, "ANA");
+    form.cboTipo->setCurrentIndex(form.cboTipo->findData("1"));
+    type(form.edInicio, "01012011");
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QVERIFY(m_dialogs.messages[1].contains("Campo de Preencimento Obrigatório!!!"));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_GEST").toInt(), 0);
+
+    type(form.edEmpresa, "1");
+    form.empresaDigitada();
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QCOMPARE(scalar("SELECT NOME || EMPRESA || TIPO || DT_INICIO FROM KAVRA_GEST"),
+             QVariant("ANA112011-01-01"));
+    QVERIFY(form.edCodigo->text().toInt() > 0);
+    QCOMPARE(form.listRows(), 1);
+}
+
+void TestRegisterForms::responsiblesRowIsCreatedOnFirstOpening() {
+    {
+        Responsaveis form;
+        QVERIFY(!form.btnInserir->isVisible() && !form.btnExcluir->isVisible());
+        QCOMPARE(form.btnVoltar->text(), "Sai&r");
+        form.show();
+        QCOMPARE(m_dialogs.messages, QStringList());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_RESP WHERE CODIGO = 1 AND GESTOR_NOME IS NULL")
+                     .toInt(),
+                 1);
+        QCOMPARE(form.listRows(), 1);
+        form.btnAlterar->click();
+        QCOMPARE(form.edGestorCpf->maxLength(), 11);
+        QCOMPARE(form.edEmpCnpj->maxLength(), 14);
+        type(form.edGestorNome, "MARIA");
+        form.cboGestorCargo->setCurrentIndex(form.cboGestorCargo->findData("00"));
+        QCOMPARE(form.cboGestorCargo->currentText(), "00 - Prefeito");
+        form.btnOk->click();
+    }
+    QCOMPARE(scalar("SELECT GESTOR_NOME || GESTOR_CARGO FROM KAVRA_RESP"), QVariant("MARIA00"));
+    // Opening again finds the row and creates nothing.
+    Responsaveis again;
+    again.show();
+    QCOMPARE(again.edGestorNome->text(), "MARIA");
+    QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_RESP").toInt(), 1);
+}
+
+void TestRegisterForms::workStartsAsMunicipalWorkAndTakesItsOrgan() {
+    CadObras form;
+    form.show();
+    form.btnInserir->click();
+    type(form.edOrgao, "ZZ");
+    form.orgaoDigitado();
+    QCOMPARE(form.edNomeOrgao->text(), ""); // unknown: nothing changes, nothing said
+    type(form.edOrgao, "AA");
+    form.orgaoDigitado();
+    QCOMPARE(form.edNomeOrgao->text(), "PREFEITURA");
+    form.edDescricao->setPlainText(QString(600, 'd'));
+    QCOMPARE(form.edDescricao->toPlainText().size(), 510);
+    type(form.edValor, "1.234,50");
+    type(form.edPrestacao, "15032011");
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages, QStringList());
+    QCOMPARE(scalar("SELECT TIPO_OBR || ORGAO_OBR || DATA_PRESTACAO_OBR FROM KAVRA_OBRA "
+                    "WHERE VALOR_OBR = 1234.5"),
+             QVariant("OAA2011-03-15"));
+    QCOMPARE(form.listRows(), 1);
+    QCOMPARE(form.grid->model()->index(0, 2).data().toString().size(), 255);
+    const auto* amount = qobject_cast<QStyledItemDelegate*>(form.grid->itemDelegateForColumn(3));
+    QVERIFY(amount);
+    QCOMPARE(amount->displayText(1234.5, QLocale()), "1.234,50");
+}
+
+void TestRegisterForms::organPickerListsAndPaints() {
+    QVERIFY(exec("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('02', 'CAMARA')"));
+    QVERIFY(exec("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('03', 'FUNDO')"));
+    OrganPicker picker(OrganPicker::Kind::FLOrgao);
+    picker.show();
+    QCOMPARE(picker.rows(), 3);
+    QCOMPARE(picker.windowTitle(), "D A K - Orgãos");
+    picker.grid->selectRow(1);
+    const QString code = picker.codigo();
+    QCOMPARE(picker.nome(),
+             scalar("SELECT NOME_ORG FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '" + code + "'")
+                 .toString());
+    // Odd records (239, 239, 230), even (247, 247, 239), the current one (247, 222, 156).
+    const QImage image = picker.grid->viewport()->grab().toImage();
+    auto colourOf = [&](int row) {
+        return QColor(
+            image.pixel(picker.grid->columnViewportPosition(1) + picker.grid->columnWidth(1) - 4,
+                        picker.grid->rowViewportPosition(row) + 2));
+    };
+    QCOMPARE(colourOf(0), QColor(239, 239, 230));
+    QCOMPARE(colourOf(1), QColor(247, 222, 156));
+    QCOMPARE(colourOf(2), QColor(239, 239, 230));
+    picker.grid->selectRow(2);
+    const QImage again = picker.grid->viewport()->grab().toImage();
+    QCOMPARE(
+        QColor(again.pixel(picker.grid->columnViewportPosition(1) + picker.grid->columnWidth(1) - 4,
+                           picker.grid->rowViewportPosition(1) + 2)),
+        QColor(247, 247, 239));
+}
+
+QTEST_MAIN(TestRegisterForms)
+#include "tst_register_forms.moc"

@@ -1,0 +1,283 @@
+#include "TestDatabase.h"
+
+#include "data/Connection.h"
+#include "data/VeltSettings.h"
+#include "export/Query.h"
+#include "registers/RegisterModel.h"
+#include "registers/Registers.h"
+
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace kavra;
+using test::exec;
+
+namespace {
+QSqlDatabase db() {
+    return Connection::database();
+}
+
+QVariant scalar(const QString& sql) {
+    return firstValue(db(), Sql(sql));
+}
+
+int count(const QString& where) {
+    return scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO WHERE " + where).toInt();
+}
+
+QString firstText(const std::optional<ErrorTranslation>& t) {
+    return t && !t->messages.isEmpty() ? t->messages[0].text : QString();
+}
+} // namespace
+
+class TestRegisterModel : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { Connection::close(); }
+    void init();
+    void organRoundTripWithTheCodeTheDatabaseGives();
+    void refusalsAreTranslatedAndKeepTheEdits_data();
+    void refusalsAreTranslatedAndKeepTheEdits();
+    void refusedDeletionBringsTheRowBack();
+    void saveFailingHalfWayStoresNothing();
+    void rowChangedElsewhereIsNotOverwritten_data();
+    void rowChangedElsewhereIsNotOverwritten();
+    void managerWithoutAnEntityIsNotStored();
+    void worksKeepTheColumnsOfTheExport();
+    void searchTextIsBound();
+    void townHallData();
+
+private:
+    std::unique_ptr<test::ProgramFixture> m_program;
+};
+
+void TestRegisterModel::initTestCase() {
+    m_program = std::make_unique<test::ProgramFixture>();
+    QVERIFY(m_program->withDatabase());
+    QVERIFY(Connection::start().ok());
+}
+
+// Town hall AA used by entity 1, organ 01 used by none.
+void TestRegisterModel::init() {
+    for (const char* sql :
+         {"UPDATE CADCLI SET BLOQBANCO = 'N'", "DELETE FROM KAVRA_GEST", "DELETE FROM KAVRA_OBRA",
+          "DELETE FROM TABEMPRESA", "DELETE FROM ORGAO_PRESTACAO",
+          "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG, CNPJ_ORG, ENDERECO_ORG, CEP_ORG, "
+          "FONE_ORG, FAX_ORG, EMAIL_ORG, TIPO_ORG, CODIGO_MUN_ORG) VALUES ('AA', 'PREFEITURA', "
+          "'12345678000190', 'RUA A, 1', '12345000', '1133334444', '1133335555', 'pm@x.br', "
+          "'00', 35)",
+          "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('01', 'CAMARA')",
+          "INSERT INTO TABEMPRESA (EMPRESA, NOME, CODIGO_ORG) VALUES (1, 'PREFEITURA', 'AA')"})
+        QVERIFY(exec(sql));
+}
+
+void TestRegisterModel::organRoundTripWithTheCodeTheDatabaseGives() {
+    RegisterModel m(db(), organsTable());
+    m.insert({{"CODIGO_ORG", "0"}});
+    m.setValue("NOME_ORG", "FUNDO DE SAÚDE");
+    m.setValue("CODIGO_MUN_ORG", "35");
+    m.setValue("EMAIL_ORG", ""); // empty is stored as NULL
+    QCOMPARE(m.save(), std::nullopt);
+    // 01 is taken: the first free two-digit code.
+    QCOMPARE(m.value("CODIGO_ORG").toString(), "02");
+    QCOMPARE(scalar("SELECT NOME_ORG FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '02' AND "
+                    "CODIGO_MUN_ORG = 35 AND EMAIL_ORG IS NULL"),
+             QVariant("FUNDO DE SAÚDE"));
+    QVERIFY(m.edit());
+    m.setValue("NOME_ORG", "FUNDO MUNICIPAL");
+    QCOMPARE(m.save(), std::nullopt);
+    QCOMPARE(count("CODIGO_ORG = '02' AND NOME_ORG = 'FUNDO MUNICIPAL'"), 1);
+    QVERIFY(m.remove());
+    QCOMPARE(m.save(), std::nullopt);
+    QCOMPARE(count("CODIGO_ORG = '02'"), 0);
+    QVERIFY(!m.hasRow());
+    QVERIFY(!m.remove()); // nothing loaded: nothing to delete
+}
+
+void TestRegisterModel::refusalsAreTranslatedAndKeepTheEdits_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("code"); // the code typed on the new row
+    QTest::addColumn<QString>("message");
+    QTest::newRow("duplicate key") << ""
+                                   << "AA"
+                                   << "Violação de Chave Primária! Registro já Existe";
+    QTest::newRow("locked database") << "UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'ADM'"
+                                     << "07"
+                                     << "Usuário responsável pelo bloqueio: ADM";
+}
+
+void TestRegisterModel::refusalsAreTranslatedAndKeepTheEdits() {
+    QFETCH(QString, setup);
+    QFETCH(QString, code);
+    QFETCH(QString, message);
+    if (!setup.isEmpty())
+        QVERIFY(exec(setup));
+    RegisterModel m(db(), organsTable());
+    m.insert({{"CODIGO_ORG", "0"}});
+    m.setValue("CODIGO_ORG", code);
+    m.setValue("NOME_ORG", "NOVO");
+    const auto refusal = m.save();
+    QVERIFY2(firstText(refusal).contains(message), qPrintable(firstText(refusal)));
+    QCOMPARE(m.state(), RegisterModel::State::Insert);
+    QCOMPARE(m.value("NOME_ORG").toString(), "NOVO");
+    QCOMPARE(count("NOME_ORG = 'NOVO'"), 0);
+}
+
+void TestRegisterModel::refusedDeletionBringsTheRowBack() {
+    RegisterModel m(db(), organsTable());
+    QVERIFY(m.load("AA"));
+    QVERIFY(m.remove());
+    const auto refusal = m.save();
+    QVERIFY2(firstText(refusal).contains("Erro de chave estrangeira:\nFK_TABEMPRESA_ORGAO"),
+             qPrintable(firstText(refusal)));
+    QCOMPARE(m.pendingCount(), 0);
+    QVERIFY(m.hasRow());
+    QCOMPARE(count("CODIGO_ORG = 'AA'"), 1);
+    // A code that entities name cannot be changed either.
+    QVERIFY(m.edit());
+    m.setValue("CODIGO_ORG", "AB");
+    QVERIFY(firstText(m.save()).contains("FK_TABEMPRESA_ORGAO"));
+}
+
+void TestRegisterModel::saveFailingHalfWayStoresNothing() {
+    RegisterModel m(db(), organsTable());
+    m.insert({{"CODIGO_ORG", "10"}, {"NOME_ORG", "PRIMEIRO"}});
+    m.post();
+    QVERIFY(m.load("01"));
+    QVERIFY(m.edit());
+    m.setValue("NOME_ORG", "CAMARA EDITADA");
+    m.post();
+    m.insert({{"CODIGO_ORG", "AA"}, {"NOME_ORG", "REPETIDO"}}); // the third change is refused
+    QCOMPARE(m.pendingCount(), 3);
+    QVERIFY(firstText(m.save()).contains("PK_ORGAO_PRESTACAO"));
+    QCOMPARE(count("CODIGO_ORG = '10'"), 0);
+    QCOMPARE(count("NOME_ORG = 'CAMARA'"), 1);
+    QCOMPARE(m.pendingCount(), 3);
+    QCOMPARE(m.value("NOME_ORG").toString(), "REPETIDO");
+    // Corrected, the same save stores all three.
+    m.setValue("CODIGO_ORG", "11");
+    QCOMPARE(m.save(), std::nullopt);
+    QCOMPARE(count("CODIGO_ORG IN ('10', '11') OR NOME_ORG = 'CAMARA EDITADA'"), 3);
+}
+
+void TestRegisterModel::rowChangedElsewhereIsNotOverwritten_data() {
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<bool>("deleting");
+    QTest::newRow("changed, then edited")
+        << "UPDATE ORGAO_PRESTACAO SET FONE_ORG = '999' WHERE CODIGO_ORG = '01'" << false;
+    QTest::newRow("deleted, then edited")
+        << "DELETE FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '01'" << false;
+    QTest::newRow("changed, then deleted")
+        << "UPDATE ORGAO_PRESTACAO SET FONE_ORG = '999' WHERE CODIGO_ORG = '01'" << true;
+}
+
+void TestRegisterModel::rowChangedElsewhereIsNotOverwritten() {
+    QFETCH(QString, elsewhere);
+    QFETCH(bool, deleting);
+    RegisterModel m(db(), organsTable());
+    QVERIFY(m.load("01"));
+
+    // Another program's connection commits its change after the row was read.
+    QString error;
+    QSqlDatabase other =
+        Connection::open("other", m_program->databasePath(), VeltSettings::read(), &error);
+    auto closeOther = qScopeGuard([&] {
+        other.close();
+        other = {};
+        QSqlDatabase::removeDatabase("other");
+    });
+    QVERIFY2(other.isOpen(), qPrintable(error));
+    QVERIFY(QSqlQuery(other).exec(elsewhere));
+
+    if (deleting) {
+        QVERIFY(m.remove());
+    } else {
+        QVERIFY(m.edit());
+        m.setValue("NOME_ORG", "MINHA VERSAO");
+    }
+    const auto refusal = m.save();
+    QVERIFY(refusal.has_value());
+    QCOMPARE(refusal->messages.size(), 1);
+    QCOMPARE(refusal->messages[0].caption, "Atenção");
+    QVERIFY(refusal->messages[0].text.contains("alterado ou excluído por outro usuário"));
+    QCOMPARE(count("NOME_ORG = 'MINHA VERSAO'"), 0);
+    QCOMPARE(count("CODIGO_ORG = '01' AND FONE_ORG = '999'"),
+             elsewhere.startsWith("UPDATE") ? 1 : 0);
+    if (!deleting)
+        QCOMPARE(m.value("NOME_ORG").toString(), "MINHA VERSAO");
+}
+
+// The entity's name is read with the row; an entity that does not exist
+// leaves it empty and the manager is refused before anything is written.
+void TestRegisterModel::managerWithoutAnEntityIsNotStored() {
+    RegisterModel m(db(), managersTable());
+    m.insert({{"CODIGO", 0}, {"EMPRESA", 99}, {"NOME", "ANA"}, {"TIPO", "1"}});
+    QCOMPARE(firstText(m.save()),
+             "Atenção!!! \r\rCampo de Preencimento Obrigatório!!!\r\rFavor Informar um Valor");
+    QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_GEST").toInt(), 0);
+    m.setValue("EMPRESA", 1);
+    m.setValue("NOME_1", "PREFEITURA");
+    QCOMPARE(m.save(), std::nullopt);
+    QVERIFY(m.value("CODIGO").toInt() > 0);
+    QCOMPARE(m.value("NOME_1").toString(), "PREFEITURA");
+    QVERIFY(m.value("DT_INICIO").isNull());
+}
+
+void TestRegisterModel::worksKeepTheColumnsOfTheExport() {
+    QVERIFY(exec("INSERT INTO KAVRA_OBRA (CODIGO_OBR, NUMERO_OBR, UNI_ORCAMENTARIA_OBR, ORGAO_OBR, "
+                 "DESCRICAO_OBR, VALOR_OBR) VALUES (5, 77, 3, 'AA', 'PONTE', 10.5)"));
+    RegisterModel m(db(), worksTable());
+    QVERIFY(m.load(5));
+    QCOMPARE(m.value("NOME_ORG").toString(), "PREFEITURA");
+    QVERIFY(m.edit());
+    m.setValue("DESCRICAO_OBR", QString(600, 'x'));
+    m.setValue("DATA_PRESTACAO_OBR", QDate(2011, 3, 31));
+    QCOMPARE(m.save(), std::nullopt);
+    QCOMPARE(scalar("SELECT NUMERO_OBR || '/' || UNI_ORCAMENTARIA_OBR || '/' || "
+                    "CHAR_LENGTH(DESCRICAO_OBR) FROM KAVRA_OBRA WHERE CODIGO_OBR = 5 AND "
+                    "DATA_PRESTACAO_OBR = '31.03.2011'"),
+             QVariant("77/3/600"));
+    // A work whose organ does not exist cannot be opened.
+    QVERIFY(exec("UPDATE KAVRA_OBRA SET ORGAO_OBR = 'ZZ'"));
+    QVERIFY(!m.load(5));
+}
+
+void TestRegisterModel::searchTextIsBound() {
+    struct Case {
+        std::optional<SearchBy> by;
+        QString text;
+        QStringList codes;
+    };
+    const QList<Case> cases = {{SearchBy::Code, "AA", {"AA"}},
+                               {SearchBy::Name, "", {"CAMARA", "PREFEITURA"}},
+                               {SearchBy::Name, "REF", {"PREFEITURA"}},
+                               {SearchBy::Name, "D'AGUA", {}},
+                               {std::nullopt, "", {"AA", "01"}}};
+    for (const Case& c : cases) {
+        QSqlQuery q = runStatement(db(), listStatement(organsList(), c.by, c.text));
+        QStringList got;
+        while (fetchNext(q))
+            got << q.value(c.by == SearchBy::Name ? 2 : 0).toString();
+        if (!c.by)
+            got.sort();
+        QCOMPARE(got, c.by ? c.codes : QStringList({"01", "AA"}));
+    }
+    QSqlQuery q = runStatement(db(), listStatement(worksList(), SearchBy::Code, "abc"));
+    QVERIFY(!fetchNext(q)); // a code that is no number finds nothing
+}
+
+void TestRegisterModel::townHallData() {
+    const auto data = kavra::townHallData(db());
+    QVERIFY(data.has_value());
+    QCOMPARE(data->keys(), QStringList({"CEP_ORG", "CNPJ_ORG", "EMAIL_ORG", "ENDERECO_ORG",
+                                        "FAX_ORG", "FONE_ORG"}));
+    QCOMPARE(data->value("CNPJ_ORG").toString(), "12345678000190");
+    QVERIFY(exec("DELETE FROM TABEMPRESA"));
+    QVERIFY(exec("DELETE FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = 'AA'"));
+    QCOMPARE(kavra::townHallData(db()), std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(TestRegisterModel)
+#include "tst_register_model.moc"
