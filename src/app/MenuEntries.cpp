@@ -2,6 +2,7 @@
 
 #include "registers/CadObras.h"
 #include "registers/CaminhoNotas.h"
+#include "registers/Folha.h"
 #include "registers/Gestores.h"
 #include "registers/OrgaoDAK.h"
 #include "registers/Responsaveis.h"
@@ -23,6 +24,7 @@ template <typename Form> std::function<void(QWidget*)> modal() {
 
 QList<MenuEntry> menuEntries() {
     const QString cadastros = QStringLiteral("   Cadastros");
+    const QString relacionamento = QStringLiteral("   Relacionamento das Tabelas");
     const QString utilitarios = QStringLiteral("   Utilitários");
     return {
         {cadastros, QStringLiteral("Arquivo \"OR....BAS\" - Cadastro de Orgãos"),
@@ -36,6 +38,9 @@ QList<MenuEntry> menuEntries() {
          QStringLiteral(
              "Arquivo \"OS....OSE\" - Cadastro de Obras Municipais ou Serviços de Engenharia"),
          modal<CadObras>()},
+        {relacionamento,
+         QStringLiteral("Configuração dos Tipos de Folha de Pagamento para LIQUIDAÇÃO"),
+         modal<Folha>()},
         {utilitarios, QStringLiteral("Comparar Arquivo Externo da Folha de Pagamento"),
          modal<PayrollComparisonForm>()},
         {utilitarios, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"),

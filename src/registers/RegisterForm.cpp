@@ -420,11 +420,15 @@ void RegisterForm::excluir() {
     ok();
 }
 
-void RegisterForm::showFailure(const ErrorTranslation& t) {
+void showRefusal(const ErrorTranslation& t) {
     for (const UserMessage& m : t.messages)
         showMessage(m);
     if (t.endProgram)
         QCoreApplication::exit(1);
+}
+
+void RegisterForm::showFailure(const ErrorTranslation& t) {
+    showRefusal(t);
 }
 
 void RegisterForm::ok() {

@@ -121,4 +121,7 @@ private:
 // Grey for controls that cannot be used now, white for those that can.
 QColor editorColour(bool enabled);
 
+// Shows the messages of a refused save; ends the program when they say so.
+void showRefusal(const ErrorTranslation& t);
+
 } // namespace kavra::app

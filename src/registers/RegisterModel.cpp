@@ -32,7 +32,13 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     const double db = b.toDouble(&nb);
     if (na && nb && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
         return da == db;
-    return a.toString() == b.toString();
+    // CHAR columns come padded with blanks through one path and not the other.
+    auto unpadded = [](QString t) {
+        while (t.endsWith(QLatin1Char(' ')))
+            t.chop(1);
+        return t;
+    };
+    return unpadded(a.toString()) == unpadded(b.toString());
 }
 
 UserMessage staleRowMessage() {
@@ -70,10 +76,35 @@ Sql listStatement(const RegisterList& list, std::optional<SearchBy> by, const QS
 RegisterModel::RegisterModel(const QSqlDatabase& db, RegisterTable table)
     : m_db(db), m_table(std::move(table)) {}
 
+QStringList RegisterModel::keyColumns() const {
+    QStringList columns = m_table.key.split(QLatin1Char(','));
+    for (QString& c : columns)
+        c = c.trimmed();
+    return columns;
+}
+
+QString RegisterModel::keyCondition() const {
+    QStringList parts;
+    for (const QString& c : keyColumns())
+        parts << c + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QVariantList RegisterModel::keyValues(const QVariantMap& row) const {
+    QVariantList values;
+    for (const QString& c : keyColumns())
+        values << row.value(c);
+    return values;
+}
+
 bool RegisterModel::load(const QVariant& key) {
-    QSqlQuery q = runStatement(m_db, Sql(m_table.detailSelect.section(QLatin1Char('?'), 0, 0)) +
-                                         Sql::param(key) +
-                                         Sql(m_table.detailSelect.section(QLatin1Char('?'), 1)));
+    const QVariantList parts =
+        key.typeId() == QMetaType::QVariantList ? key.toList() : QVariantList{key};
+    const QStringList pieces = m_table.detailSelect.split(QLatin1Char('?'));
+    Sql statement(pieces.value(0));
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        statement += Sql::param(parts.value(i - 1)) + Sql(pieces[i]);
+    QSqlQuery q = runStatement(m_db, statement);
     m_state = State::Browse;
     m_row.clear();
     if (fetchNext(q)) {
@@ -83,6 +114,12 @@ bool RegisterModel::load(const QVariant& key) {
     }
     m_asRead = m_row;
     return hasRow();
+}
+
+void RegisterModel::take(const QVariantMap& row) {
+    m_state = State::Browse;
+    m_row = row;
+    m_asRead = row;
 }
 
 void RegisterModel::clear() {
@@ -155,10 +192,10 @@ std::optional<QString> RegisterModel::missingRequired(const Change& c) const {
 // Compares the row as it is now with the row as read, under a lock, so no
 // one can change it between the check and the write.
 void RegisterModel::checkUnchanged(WriteTransaction& t, const Change& c) const {
-    const QList<QVariantList> now =
-        t.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? WITH LOCK")
-                     .arg(m_table.columns.join(QStringLiteral(", ")), m_table.table, m_table.key),
-                 {c.asRead.value(m_table.key)});
+    const QList<QVariantList> now = t.select(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 WITH LOCK")
+            .arg(m_table.columns.join(QStringLiteral(", ")), m_table.table, keyCondition()),
+        keyValues(c.asRead));
     if (now.size() != 1)
         throw StaleRow{};
     for (qsizetype i = 0; i < m_table.columns.size(); ++i)
@@ -170,31 +207,32 @@ QVariant RegisterModel::apply(WriteTransaction& t, const Change& c) const {
     QVariantList values;
     for (const QString& column : m_table.columns)
         values << c.values.value(column);
-    const QString key = m_table.key;
     switch (c.kind) {
     case Kind::Insert: {
         QStringList marks(m_table.columns.size(), QStringLiteral("?"));
         const QList<QVariantList> rows =
             t.select(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                          .arg(m_table.table, m_table.columns.join(QStringLiteral(", ")),
-                              marks.join(QStringLiteral(", ")), key),
+                              marks.join(QStringLiteral(", ")), m_table.key),
                      values);
-        return rows.value(0).value(0);
+        const QVariantList key = rows.value(0);
+        return key.size() > 1 ? QVariant(key) : key.value(0);
     }
     case Kind::Update: {
         checkUnchanged(t, c);
         QStringList sets;
         for (const QString& column : m_table.columns)
             sets << column + QStringLiteral(" = ?");
-        t.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                   .arg(m_table.table, sets.join(QStringLiteral(", ")), key),
-               values << c.asRead.value(key));
-        return c.values.value(key);
+        t.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                   .arg(m_table.table, sets.join(QStringLiteral(", ")), keyCondition()),
+               values << keyValues(c.asRead));
+        const QVariantList key = keyValues(c.values);
+        return key.size() > 1 ? QVariant(key) : key.value(0);
     }
     case Kind::Delete:
         checkUnchanged(t, c);
-        t.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table.table, key),
-               {c.asRead.value(key)});
+        t.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table.table, keyCondition()),
+               keyValues(c.asRead));
         return {};
     }
     return {};

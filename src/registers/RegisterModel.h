@@ -15,12 +15,13 @@ namespace kavra {
 // One register's table: what it reads, writes and requires.
 struct RegisterTable {
     QString table;
+    // The key column, or the key's columns joined by commas ("CATEC,TIPO").
     QString key;
     // The table's columns the register writes (the key included); columns
     // not named here are never touched.
     QStringList columns;
     // The detail row: these columns and any read-only ones joined in, for the
-    // key bound to its single "?".
+    // key bound to its "?" (one per key column).
     QString detailSelect;
     // Columns a row cannot be stored without (joined ones included).
     QStringList required;
@@ -56,9 +57,12 @@ public:
     RegisterModel(const QSqlDatabase& db, RegisterTable table);
     const RegisterTable& table() const { return m_table; }
 
-    // Reads the row of that key (browsing); false when there is none. Throws
-    // QueryError when the database cannot answer.
+    // Reads the row of that key (browsing); false when there is none. A key of
+    // several columns comes as a QVariantList. Throws QueryError when the
+    // database cannot answer.
     bool load(const QVariant& key);
+    // Takes a row read elsewhere (a line of a grid) as the row as read, browsing.
+    void take(const QVariantMap& row);
     void clear();
     bool hasRow() const { return !m_row.isEmpty(); }
     State state() const { return m_state; }
@@ -97,6 +101,9 @@ private:
     std::optional<QString> missingRequired(const Change& c) const;
     QVariant apply(class WriteTransaction& t, const Change& c) const;
     void checkUnchanged(WriteTransaction& t, const Change& c) const;
+    QStringList keyColumns() const;
+    QString keyCondition() const;
+    QVariantList keyValues(const QVariantMap& row) const;
 
     QSqlDatabase m_db;
     RegisterTable m_table;

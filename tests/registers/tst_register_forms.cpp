@@ -4,15 +4,20 @@
 #include "data/VeltSettings.h"
 #include "export/Query.h"
 #include "registers/CadObras.h"
+#include "registers/Folha.h"
 #include "registers/Gestores.h"
 #include "registers/OrgaoDAK.h"
+#include "registers/PesCATEC.h"
 #include "registers/Responsaveis.h"
 #include "widgets/Dialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +27,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace kavra;
 using namespace kavra::app;
@@ -35,12 +41,17 @@ public:
     std::optional<QString> askText(const QString&, const QString&, const QString&) override {
         return std::nullopt;
     }
-    bool askYesNo(const UserMessage&) override { return false; }
+    bool askYesNo(const UserMessage& m) override {
+        questions << m.text;
+        return answerYes;
+    }
     std::optional<QString> askSaveFileName(const QString&, const QString&,
                                            const QString&) override {
         return std::nullopt;
     }
     QStringList messages;
+    QStringList questions;
+    bool answerYes = false;
 };
 
 QVariant scalar(const QString& sql) {
@@ -80,6 +91,9 @@ private slots:
     void responsiblesRowIsCreatedOnFirstOpening();
     void workStartsAsMunicipalWorkAndTakesItsOrgan();
     void organPickerListsAndPaints();
+    void payrollTypesAddedAndRemoved();
+    void payrollPairRefusedKeepsTheEntry();
+    void categorySearchByLeadingDigits();
 
 private:
     std::unique_ptr<test::ProgramFixture> m_program;
@@ -100,9 +114,12 @@ void TestRegisterForms::cleanupTestCase() {
 
 void TestRegisterForms::init() {
     m_dialogs.messages.clear();
+    m_dialogs.questions.clear();
+    m_dialogs.answerYes = false;
     for (const char* sql :
-         {"UPDATE CADCLI SET BLOQBANCO = 'N'", "DELETE FROM KAVRA_GEST", "DELETE FROM KAVRA_OBRA",
-          "DELETE FROM KAVRA_RESP", "DELETE FROM TABEMPRESA", "DELETE FROM ORGAO_PRESTACAO",
+         {"UPDATE CADCLI SET BLOQBANCO = 'N'", "DELETE FROM RECDIS", "DELETE FROM DESDIS",
+          "DELETE FROM KAVRA_GEST", "DELETE FROM KAVRA_OBRA", "DELETE FROM KAVRA_RESP",
+          "DELETE FROM TABEMPRESA", "DELETE FROM ORGAO_PRESTACAO",
           "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG, CNPJ_ORG, ENDERECO_ORG, CEP_ORG, "
           "FONE_ORG, FAX_ORG, EMAIL_ORG, TIPO_ORG) VALUES ('AA', 'PREFEITURA', "
           "'12.345.678/0001-90', "
@@ -389,6 +406,127 @@ void TestRegisterForms::organPickerListsAndPaints() {
         QColor(again.pixel(picker.grid->columnViewportPosition(1) + picker.grid->columnWidth(1) - 4,
                            picker.grid->rowViewportPosition(1) + 2)),
         QColor(247, 247, 239));
+}
+
+namespace {
+QStringList payrollPairs() {
+    QSqlQuery q(Connection::database());
+    q.exec("SELECT CATEC || ' ' || TIPO FROM KAVRA_FOLHA ORDER BY 1");
+    QStringList got;
+    while (q.next())
+        got << q.value(0).toString();
+    return got;
+}
+
+void typeCategory(Folha& form, const QString& digits) {
+    form.edCatec->setFocus();
+    form.edCatec->clear();
+    QTest::keyClicks(form.edCatec, digits);
+}
+} // namespace
+
+void TestRegisterForms::payrollTypesAddedAndRemoved() {
+    QVERIFY(exec("DELETE FROM KAVRA_FOLHA"));
+    QVERIFY(exec("INSERT INTO KAVRA_FOLHA (CATEC, TIPO) VALUES ('3.3.90.30.00', 'PN')"));
+    Folha form;
+    form.show();
+    QCOMPARE(form.windowTitle(), "Identificação dos Tipos da Folha de Pagamento");
+    QCOMPARE(form.rows(), 1);
+    QCOMPARE(form.cboTipo->currentIndex(), -1);
+    QCOMPARE(form.cboTipo->itemText(2), "AD - para Ativo 13º Salário");
+
+    // Checks before anything is stored, each sending the focus to its field.
+    typeCategory(form, "3190110");
+    QTest::keyClick(form.edCatec, Qt::Key_Return); // partly typed, it still moves on
+    QCOMPARE(form.focusWidget(), form.cboTipo);
+    form.cboTipo->setCurrentIndex(form.cboTipo->findData("AN"));
+    form.btnAdicionar->click();
+    QCOMPARE(m_dialogs.messages, QStringList{"A Conta Selecionada é Inválida!"});
+    QCOMPARE(form.focusWidget(), form.edCatec);
+    typeCategory(form, "31901100");
+    QCOMPARE(form.edCatec->text(), "3.1.90.11.00");
+    form.cboTipo->setCurrentIndex(-1);
+    form.btnAdicionar->click();
+    QCOMPARE(m_dialogs.messages.last(), "Selecione um Tipo de Folha de Pagamento!");
+    QCOMPARE(form.focusWidget(), form.cboTipo);
+    QCOMPARE(payrollPairs(), QStringList{"3.3.90.30.00 PN"});
+
+    // Two types of one category are two rows; the entry is cleared after each.
+    m_dialogs.messages.clear();
+    for (const char* type : {"AN", "AD"}) {
+        typeCategory(form, "31901100");
+        form.cboTipo->setCurrentIndex(form.cboTipo->findData(type));
+        form.btnAdicionar->click();
+        QCOMPARE(form.edCatec->text(), "...."); // the mask's dots, nothing typed
+        QCOMPARE(form.cboTipo->currentIndex(), -1);
+    }
+    QCOMPARE(payrollPairs(),
+             QStringList({"3.1.90.11.00 AD", "3.1.90.11.00 AN", "3.3.90.30.00 PN"}));
+    QCOMPARE(form.rows(), 3);
+
+    // A listed row copied into the entry and added again: nothing new, nothing said.
+    form.copiarLinha(2);
+    QCOMPARE(form.edCatec->text(), "3.3.90.30.00");
+    QCOMPARE(form.cboTipo->currentData().toString(), "PN");
+    form.btnAdicionar->click();
+    QCOMPARE(payrollPairs().size(), 3);
+    QCOMPARE(m_dialogs.messages, QStringList());
+
+    // Excluir Item removes the current row at once.
+    form.grid->selectRow(2);
+    form.btnExcluir->click();
+    QCOMPARE(payrollPairs(), QStringList({"3.1.90.11.00 AD", "3.1.90.11.00 AN"}));
+    QCOMPARE(form.rows(), 2);
+}
+
+void TestRegisterForms::payrollPairRefusedKeepsTheEntry() {
+    QVERIFY(exec("DELETE FROM KAVRA_FOLHA"));
+    QVERIFY(exec("INSERT INTO KAVRA_FOLHA (CATEC, TIPO) VALUES ('3.3.90.30.00', 'PN')"));
+    QVERIFY(exec("UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'ADM'"));
+    Folha form;
+    form.show();
+    typeCategory(form, "31901100");
+    form.cboTipo->setCurrentIndex(form.cboTipo->findData("IN"));
+    form.btnAdicionar->click();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages[0].contains("bloqueado para manutenção!"),
+             qPrintable(m_dialogs.messages[0]));
+    QCOMPARE(form.edCatec->text(), "3.1.90.11.00");
+    QCOMPARE(form.cboTipo->currentData().toString(), "IN");
+    form.grid->selectRow(0);
+    form.btnExcluir->click();
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QCOMPARE(payrollPairs(), QStringList{"3.3.90.30.00 PN"});
+    QCOMPARE(form.rows(), 1);
+
+    // Unlocked, the same entry is stored.
+    QVERIFY(exec("UPDATE CADCLI SET BLOQBANCO = 'N'"));
+    form.btnAdicionar->click();
+    QCOMPARE(payrollPairs(), QStringList({"3.1.90.11.00 IN", "3.3.90.30.00 PN"}));
+}
+
+void TestRegisterForms::categorySearchByLeadingDigits() {
+    QVERIFY(exec("DELETE FROM TABCATEC"));
+    for (const char* sql : {"INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.11.00', 'VENC')",
+                            "INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.13.00', 'OBRIG')",
+                            "INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.3.90.30.00', 'MAT')"})
+        QVERIFY(exec(sql));
+    PesCATEC search;
+    search.show();
+    QCOMPARE(search.windowTitle(), "FrmPesCATEC");
+    QCOMPARE(search.grid->model()->rowCount(), 3);
+    search.edCodigo->setFocus();
+    search.edCodigo->setCursorPosition(0);
+    QTest::keyClicks(search.edCodigo, "31");
+    QCOMPARE(search.edCodigo->displayText(), "3.1.__.__.__");
+    QTest::keyClick(search.edCodigo, Qt::Key_Return);
+    QCOMPARE(search.grid->model()->rowCount(), 2);
+    QCOMPARE(search.catec(), "3.1.90.11.00");
+    search.edNome->setText("OBR");
+    search.pesquisar();
+    QCOMPARE(search.grid->model()->rowCount(), 1);
+    QCOMPARE(search.catec(), "3.1.90.13.00");
+    QCOMPARE(m_dialogs.messages, QStringList());
 }
 
 QTEST_MAIN(TestRegisterForms)

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/VeltSettings.h"
 #include "export/Query.h"
+#include "registers/PayrollTypes.h"
 #include "registers/RegisterModel.h"
 #include "registers/Registers.h"
 
@@ -48,6 +49,9 @@ private slots:
     void worksKeepTheColumnsOfTheExport();
     void searchTextIsBound();
     void townHallData();
+    void payrollPairs();
+    void payrollPairChecks();
+    void categorySearchMatchesLeadingDigits();
 
 private:
     std::unique_ptr<test::ProgramFixture> m_program;
@@ -277,6 +281,74 @@ void TestRegisterModel::townHallData() {
     QVERIFY(exec("DELETE FROM TABEMPRESA"));
     QVERIFY(exec("DELETE FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = 'AA'"));
     QCOMPARE(kavra::townHallData(db()), std::nullopt);
+}
+
+// The pair is the key: one category with two types, a pair added twice stored once.
+void TestRegisterModel::payrollPairs() {
+    QVERIFY(exec("DELETE FROM KAVRA_FOLHA"));
+    auto pairs = [] {
+        QSqlQuery q = runStatement(db(), payrollTypesList());
+        QStringList got;
+        while (fetchNext(q))
+            got << q.value(0).toString() + ' ' + q.value(1).toString();
+        got.sort();
+        return got;
+    };
+    QCOMPARE(addPayrollType(db(), "3.1.90.11.00", "AN"), std::nullopt);
+    QCOMPARE(addPayrollType(db(), "3.1.90.11.00", "AD"), std::nullopt);
+    QCOMPARE(addPayrollType(db(), "3.1.90.11.00", "AN"), std::nullopt);
+    QCOMPARE(pairs(), QStringList({"3.1.90.11.00 AD", "3.1.90.11.00 AN"}));
+
+    // Removing one type leaves the other of the same category.
+    QCOMPARE(removePayrollType(db(), "3.1.90.11.00", "AD"), std::nullopt);
+    QCOMPARE(pairs(), QStringList({"3.1.90.11.00 AN"}));
+
+    // A locked database refuses both, with the reason, and nothing changes.
+    QVERIFY(exec("UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'ADM'"));
+    QVERIFY(firstText(addPayrollType(db(), "3.1.90.13.00", "IN")).contains("bloqueado"));
+    QVERIFY(firstText(removePayrollType(db(), "3.1.90.11.00", "AN")).contains("bloqueado"));
+    QCOMPARE(pairs(), QStringList({"3.1.90.11.00 AN"}));
+}
+
+void TestRegisterModel::payrollPairChecks() {
+    struct Case {
+        QString catec, tipo;
+        PairProblem problem;
+    };
+    const QList<Case> cases = {{"3.1.90.11.00", "AN", PairProblem::None},
+                               {"3.1.90.11.0", "AN", PairProblem::InvalidCategory}, // seven digits
+                               {"3.1.90.11.00", "", PairProblem::NoType},
+                               {"", "", PairProblem::InvalidCategory},
+                               {"3.1.90.11.000", "AN", PairProblem::InvalidCategory}};
+    for (const Case& c : cases)
+        QVERIFY(checkPair(c.catec, c.tipo) == c.problem);
+    QCOMPARE(pairProblemMessage(PairProblem::InvalidCategory).text,
+             "A Conta Selecionada é Inválida!");
+    QCOMPARE(pairProblemMessage(PairProblem::NoType).text,
+             "Selecione um Tipo de Folha de Pagamento!");
+}
+
+void TestRegisterModel::categorySearchMatchesLeadingDigits() {
+    for (const char* sql :
+         {"INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.11.00', 'VENCIMENTOS')",
+          "INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.1.90.13.00', "
+          "'OBRIGACOES D''AGUA')",
+          "INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.3.90.30.00', 'MATERIAL')"})
+        QVERIFY(exec(sql));
+    auto found = [](const QString& code, const QString& name) {
+        QSqlQuery q = runStatement(db(), categorySearch(code, name));
+        QStringList got;
+        while (fetchNext(q))
+            got << q.value(0).toString();
+        return got;
+    };
+    QCOMPARE(found("3.1.__.__.__", ""), QStringList({"3.1.90.11.00", "3.1.90.13.00"}));
+    QCOMPARE(found("3.1.  .  .  ", ""), QStringList({"3.1.90.11.00", "3.1.90.13.00"}));
+    QCOMPARE(found("_._.__.__.__", ""),
+             QStringList({"3.1.90.11.00", "3.1.90.13.00", "3.3.90.30.00"}));
+    QCOMPARE(found("_._.__.__.__", "D'AGUA"), QStringList({"3.1.90.13.00"}));
+    QCOMPARE(found("3.3.__.__.__", "VENC"), QStringList());
+    QCOMPARE(found("_._.__.__.__", QString(60, 'X')), QStringList()); // as long as the column
 }
 
 QTEST_GUILESS_MAIN(TestRegisterModel)

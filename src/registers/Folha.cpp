@@ -1,0 +1,168 @@
+#include "registers/Folha.h"
+
+#include "registers/ListGrid.h"
+#include "registers/PayrollTypes.h"
+#include "registers/PesCATEC.h"
+#include "registers/RegisterForm.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FormStack.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kavra::app {
+
+namespace {
+QPushButton* button(const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+Folha::Folha(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m_db(db) {
+    setWindowTitle(QStringLiteral("Identificação dos Tipos da Folha de Pagamento"));
+    auto* title = new QLabel(QStringLiteral("Mantenha na Lista abaixo o Relacionamento:"), this);
+    m_model = new QSqlQueryModel(this);
+    grid = new QTableView(this);
+    setUpListGrid(grid, m_model);
+    grid->horizontalHeader()->setStretchLastSection(true);
+
+    auto* entry = new QGroupBox(
+        QStringLiteral(" Relacione os Campos e Clique em \"Adicionar Item\": "), this);
+    edCatec = new QLineEdit(entry);
+    edCatec->setInputMask(QStringLiteral("9.9.99.99.99;_"));
+    edCatec->setMaximumWidth(120);
+    btnPesquisar = button(QStringLiteral("..."), entry);
+    btnPesquisar->setMaximumWidth(30);
+    cboTipo = new QComboBox(entry);
+    for (const auto& [code, text] : payrollTypes())
+        cboTipo->addItem(text, code);
+    cboTipo->setCurrentIndex(-1);
+    btnAdicionar = button(QStringLiteral("Adicionar Item"), entry);
+    auto* category = new QHBoxLayout;
+    category->addWidget(edCatec);
+    category->addWidget(btnPesquisar);
+    category->addStretch();
+    auto* fields = new QFormLayout(entry);
+    fields->addRow(QStringLiteral("Categoria Econômica :"), category);
+    fields->addRow(QStringLiteral("Tipo de Folha de Pagamento:"), cboTipo);
+    fields->addRow(QString(), btnAdicionar);
+
+    btnAjuda = button(QStringLiteral("Ajuda"), this);
+    btnExcluir = button(QStringLiteral("&Excluir Item"), this);
+    btnVoltar = button(QStringLiteral("&Voltar"), this);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(btnAjuda);
+    bottom->addStretch();
+    bottom->addWidget(btnExcluir);
+    bottom->addWidget(btnVoltar);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(grid, 1);
+    layout->addWidget(entry);
+    layout->addLayout(bottom);
+
+    connect(btnPesquisar, &QPushButton::clicked, this, &Folha::pesquisarCategoria);
+    connect(btnAdicionar, &QPushButton::clicked, this, &Folha::adicionar);
+    connect(btnExcluir, &QPushButton::clicked, this, &Folha::excluir);
+    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnAjuda, &QPushButton::clicked, this,
+            [] { AbreAjuda(QStringLiteral("::/IDH_Topic2160.htm")); });
+    connect(grid, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { copiarLinha(index.row()); });
+    resize(520, 480);
+}
+
+void Folha::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    reread();
+    edCatec->setFocus();
+}
+
+// Enter in the category, whole or partly typed, goes on to the type.
+void Folha::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        focusWidget() == edCatec) {
+        cboTipo->setFocus();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Folha::reread() {
+    if (!openLazily(m_model, m_db, payrollTypesList()))
+        return;
+    m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("CATEC"));
+    m_model->setHeaderData(1, Qt::Horizontal, QStringLiteral("TIPO"));
+    if (m_model->rowCount() > 0)
+        grid->selectRow(0);
+}
+
+int Folha::rows() const {
+    return m_model->rowCount();
+}
+
+QString Folha::listValue(int row, int column) const {
+    return m_model->index(row, column).data().toString().trimmed();
+}
+
+void Folha::adicionar() {
+    const QString catec = edCatec->text();
+    const QString tipo =
+        cboTipo->currentIndex() < 0 ? QString() : cboTipo->currentData().toString();
+    if (const PairProblem problem = checkPair(catec, tipo); problem != PairProblem::None) {
+        showMessage(pairProblemMessage(problem));
+        if (problem == PairProblem::InvalidCategory)
+            edCatec->setFocus();
+        else
+            cboTipo->setFocus();
+        return;
+    }
+    if (const auto refusal = addPayrollType(m_db, catec, tipo)) {
+        // Nothing stored: the pair stays typed, to try again.
+        showRefusal(*refusal);
+        return;
+    }
+    reread();
+    edCatec->clear();
+    cboTipo->setCurrentIndex(-1);
+}
+
+void Folha::excluir() {
+    const int row = grid->currentIndex().row();
+    if (row < 0 || row >= rows())
+        return;
+    if (const auto refusal = removePayrollType(m_db, listValue(row, 0), listValue(row, 1)))
+        showRefusal(*refusal);
+    reread();
+}
+
+void Folha::pesquisarCategoria() {
+    PesCATEC search(this, m_db);
+    if (ExibeFormulario(&search) == QDialog::Accepted && !search.catec().isEmpty())
+        edCatec->setText(search.catec());
+    edCatec->setFocus();
+}
+
+void Folha::copiarLinha(int row) {
+    if (row < 0 || row >= rows())
+        return;
+    edCatec->setText(listValue(row, 0));
+    cboTipo->setCurrentIndex(cboTipo->findData(listValue(row, 1)));
+}
+
+} // namespace kavra::app
