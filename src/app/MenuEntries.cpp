@@ -4,6 +4,7 @@
 #include "registers/CaminhoNotas.h"
 #include "registers/Folha.h"
 #include "registers/Gestores.h"
+#include "registers/M9.h"
 #include "registers/OrgaoDAK.h"
 #include "registers/Responsaveis.h"
 #include "utilities/MergeLauncher.h"
@@ -38,6 +39,8 @@ QList<MenuEntry> menuEntries() {
          QStringLiteral(
              "Arquivo \"OS....OSE\" - Cadastro de Obras Municipais ou Serviços de Engenharia"),
          modal<CadObras>()},
+        {relacionamento, QStringLiteral("Relacionamento Receita Extra"), &M9::abrirReceita},
+        {relacionamento, QStringLiteral("Relacionamento Despesa Extra"), &M9::abrirDespesa},
         {relacionamento,
          QStringLiteral("Configuração dos Tipos de Folha de Pagamento para LIQUIDAÇÃO"),
          modal<Folha>()},

@@ -6,6 +6,8 @@
 #include "registers/CadObras.h"
 #include "registers/Folha.h"
 #include "registers/Gestores.h"
+#include "registers/Lista.h"
+#include "registers/M9.h"
 #include "registers/OrgaoDAK.h"
 #include "registers/PesCATEC.h"
 #include "registers/Responsaveis.h"
@@ -94,6 +96,10 @@ private slots:
     void payrollTypesAddedAndRemoved();
     void payrollPairRefusedKeepsTheEntry();
     void categorySearchByLeadingDigits();
+    void extraRevenueGridPaintsMarksAndSaves();
+    void f2PicksTheCourtCodeFromTheList();
+    void duplicationAskedAndSaved();
+    void refusedRelationshipSaveKeepsTheGrid();
 
 private:
     std::unique_ptr<test::ProgramFixture> m_program;
@@ -527,6 +533,169 @@ void TestRegisterForms::categorySearchByLeadingDigits() {
     QCOMPARE(search.grid->model()->rowCount(), 1);
     QCOMPARE(search.catec(), "3.1.90.13.00");
     QCOMPARE(m_dialogs.messages, QStringList());
+}
+
+namespace {
+// Revenue sheets 301 (a code of the court's table), 302 (no code) and 303 (a
+// code the table lacks); expense sheets 401 (coded) and 402 (no code).
+bool loadExtraSheets() {
+    for (
+        const char* sql :
+        {"DELETE FROM RECDIS", "DELETE FROM DESDIS", "DELETE FROM RECTAB", "DELETE FROM TABUNIDADE",
+         "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('9.1.1.1.01.00', 'INSS RETIDO')",
+         "INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, BALCO, BALCO_TCE, EXP_TCE) VALUES "
+         "(301, '9.1.1.1.01.00', 1, 'S', '212101', '1.0003.0000', 'N')",
+         "INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, BALCO) VALUES (302, '9.1.1.1.01.00', "
+         "1, 'S', '212102')",
+         "INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (303, "
+         "'9.1.1.1.01.00', 1, 'S', '212103', '777')",
+         "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('01', '099', '01', "
+         "'0109901', 'RETENCOES')",
+         "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CODLO, BALCO, BALCO_TCE) VALUES (401, 1, 'S', "
+         "'0109901', '212101', '100050000')",
+         "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CODLO, BALCO) VALUES (402, 1, 'S', "
+         "'0109901', '212101')"})
+        if (!exec(sql))
+            return false;
+    return true;
+}
+
+QColor cellColour(QTableView* grid, int row, int column) {
+    const QImage image = grid->viewport()->grab().toImage();
+    return QColor(image.pixel(grid->columnViewportPosition(column) + grid->columnWidth(column) - 3,
+                              grid->rowViewportPosition(row) + 2));
+}
+
+// Answers the list when it comes up: what `choose` does, then OK.
+void whenListShows(std::function<void(Lista&)> choose) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, choose] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* list = qobject_cast<Lista*>(w); list && list->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                choose(*list);
+                list->accept();
+                return;
+            }
+    });
+    timer->start(10);
+}
+} // namespace
+
+void TestRegisterForms::extraRevenueGridPaintsMarksAndSaves() {
+    QVERIFY(loadExtraSheets());
+    QVERIFY(CourtCodes::readOrCreate(CourtCodes::defaultPath(), nullptr));
+    M9 form(ExtraSide::Revenue);
+    form.show();
+    QCOMPARE(form.windowTitle(), "Relacionamento da Receita Extra Orçamentária");
+    QCOMPARE(form.pTitulo->text(), "   Relacionamento da Receita Extra");
+    auto* model = form.grid->model();
+    QCOMPARE(model->rowCount(), 3);
+    QStringList headers;
+    for (int c = 0; c < model->columnCount(); ++c)
+        headers << model->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(headers,
+             QStringList({"TCE", "PLANO TCE", "BALCO", "FICHA", "NOME RECEITA", "COD RECEITA"}));
+    QCOMPARE(model->index(0, 2).data().toString(), "21210101");
+    QCOMPARE(form.lblTce->text(), QString(17, ' ') + "100030000  Contribuição Previdenciaria - "
+                                                     "Regime Proprio");
+
+    // Light red where the sheet has no code or one the court's table lacks.
+    form.grid->setCurrentIndex(model->index(0, 4));
+    QCOMPARE(cellColour(form.grid, 0, 1), QColor(218, 218, 197));
+    QCOMPARE(cellColour(form.grid, 1, 1), QColor(255, 128, 128));
+    QCOMPARE(cellColour(form.grid, 2, 1), QColor(255, 128, 128));
+    QCOMPARE(cellColour(form.grid, 1, 3), QColor(249, 249, 247));
+    form.grid->setCurrentIndex(model->index(2, 4));
+    QCOMPARE(form.lblTce->text(), QString());
+
+    // Typed and marked on the grid, stored only by Salvar.
+    QVERIFY(model->setData(model->index(1, 1), "100040000", Qt::EditRole));
+    QCOMPARE(cellColour(form.grid, 1, 1), QColor(249, 249, 247));
+    form.btnMarcar->click();
+    QCOMPARE(model->index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(model->setData(model->index(2, 0), Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM RECDIS WHERE EXP_TCE = 'S' OR BALCO_TCE = '100040000'")
+                 .toInt(),
+             0);
+    form.btnSalvar->click();
+    QCOMPARE(m_dialogs.messages, QStringList{"Informações Salvas Com Sucesso!"});
+    QCOMPARE(scalar("SELECT LIST(FICHA || EXP_TCE || COALESCE(BALCO_TCE, '-'), ' ') FROM "
+                    "(SELECT * FROM RECDIS ORDER BY FICHA)")
+                 .toString(),
+             "301S1.0003.0000 302S100040000 303N777");
+}
+
+void TestRegisterForms::f2PicksTheCourtCodeFromTheList() {
+    QVERIFY(loadExtraSheets());
+    const QString file = CourtCodes::defaultPath();
+    QFile::remove(file);
+    M9 form(ExtraSide::Expense);
+    form.show();
+    QCOMPARE(form.windowTitle(), "Relacionamento da Despesa Extra Orçamentária");
+    QCOMPARE(form.grid->model()->headerData(5, Qt::Horizontal).toString(), "COD DESPESA");
+    form.grid->setCurrentIndex(form.grid->model()->index(1, 1));
+    QString header, status;
+    int listed = 0;
+    whenListShows([&](Lista& list) {
+        header = list.pNome->text();
+        status = list.lblStatus->text();
+        listed = list.rows();
+        list.edPesquisa->setText("previd");
+        list.pesquisar();
+        QCOMPARE(list.rows(), 4);
+        list.grid->selectRow(1);
+    });
+    QTest::keyClick(form.grid, Qt::Key_F2);
+    QCOMPARE(header, "03 - Código da Despesa Extra");
+    QCOMPARE(status, "0109901 - RETENCOES");
+    QCOMPARE(listed, 28); // the default table, written as the list opened
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(form.grid->model()->index(1, 1).data().toString(), "100040000");
+    form.btnSalvar->click();
+    QCOMPARE(scalar("SELECT BALCO_TCE FROM DESDIS WHERE FICHA = 402"), QVariant("100040000"));
+}
+
+void TestRegisterForms::duplicationAskedAndSaved() {
+    QVERIFY(loadExtraSheets());
+    M9 form(ExtraSide::Expense);
+    form.show();
+    auto* duplicate = form.popup->actions().at(0);
+    QCOMPARE(duplicate->text(), "Duplicar para o Mesmo BALCO");
+    form.grid->setCurrentIndex(form.grid->model()->index(1, 1));
+    duplicate->trigger();
+    QCOMPARE(m_dialogs.questions.size(), 1);
+    QVERIFY(m_dialogs.questions[0].contains("\"100050000\"")); // the first row's, on this side
+    QCOMPARE(form.grid->model()->index(1, 1).data().toString(), "");
+    QCOMPARE(m_dialogs.messages, QStringList());
+    m_dialogs.answerYes = true;
+    duplicate->trigger();
+    QCOMPARE(m_dialogs.messages, QStringList{"Informações Salvas Com Sucesso!"});
+    QCOMPARE(scalar("SELECT BALCO_TCE FROM DESDIS WHERE FICHA = 402"), QVariant("100050000"));
+}
+
+void TestRegisterForms::refusedRelationshipSaveKeepsTheGrid() {
+    QVERIFY(loadExtraSheets());
+    QVERIFY(exec("UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'ADM'"));
+    M9 form(ExtraSide::Revenue);
+    form.show();
+    auto* model = form.grid->model();
+    QVERIFY(model->setData(model->index(1, 1), "100040000", Qt::EditRole));
+    form.btnMarcar->click();
+    form.btnSalvar->click();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages[0].contains("bloqueado para manutenção!"),
+             qPrintable(m_dialogs.messages[0]));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM RECDIS WHERE EXP_TCE = 'S' OR BALCO_TCE = '100040000'")
+                 .toInt(),
+             0);
+    QCOMPARE(model->index(1, 1).data().toString(), "100040000");
+    QCOMPARE(model->index(2, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(exec("UPDATE CADCLI SET BLOQBANCO = 'N'"));
+    form.btnSalvar->click();
+    QCOMPARE(m_dialogs.messages.last(), "Informações Salvas Com Sucesso!");
+    QCOMPARE(scalar("SELECT COUNT(*) FROM RECDIS WHERE EXP_TCE = 'S'").toInt(), 3);
 }
 
 QTEST_MAIN(TestRegisterForms)

@@ -1,0 +1,134 @@
+#include "registers/Lista.h"
+
+#include "registers/ListGrid.h"
+#include "widgets/Dialogs.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kavra::app {
+
+Lista::Lista(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("LISTA"));
+    pNome = new QLabel(this);
+    QFont bold = pNome->font();
+    bold.setBold(true);
+    pNome->setFont(bold);
+    lblStatus = new QLabel(this);
+    edPesquisa = new QLineEdit(this);
+    auto* search = new QPushButton(QStringLiteral("Pesquisa"), this);
+    search->setAutoDefault(false);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("Descrição:"), this));
+    searchRow->addWidget(edPesquisa, 1);
+    searchRow->addWidget(search);
+
+    m_model = new QStandardItemModel(0, 2, this);
+    m_model->setHorizontalHeaderLabels({QStringLiteral(" Código"), QStringLiteral(" Descrição")});
+    m_filter = new QSortFilterProxyModel(this);
+    m_filter->setSourceModel(m_model);
+    m_filter->setFilterKeyColumn(1);
+    m_filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    grid = new QTableView(this);
+    setUpListGrid(grid, m_filter,
+                  {QColor(218, 218, 197), QColor(249, 249, 247), QColor(255, 182, 108)});
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->installEventFilter(this);
+    edPesquisa->installEventFilter(this);
+
+    auto* hint = new QLabel(QStringLiteral("Informar: 100000101, iniciar com 1 para o Executivo\n"
+                                           "200000101, iniciar com 2 para o Legislativo"),
+                            this);
+    auto* help = new QPushButton(QStringLiteral("Ajuda"), this);
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
+    for (QPushButton* b : {help, ok, back})
+        b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(help);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(back);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pNome);
+    layout->addLayout(searchRow);
+    layout->addWidget(grid, 1);
+    layout->addWidget(hint);
+    layout->addWidget(lblStatus);
+    layout->addLayout(buttons);
+
+    connect(search, &QPushButton::clicked, this, &Lista::pesquisar);
+    connect(edPesquisa, &QLineEdit::returnPressed, this, &Lista::pesquisar);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(back, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid, &QTableView::doubleClicked, this, &QDialog::accept);
+    connect(help, &QPushButton::clicked, this, [] {
+        showMessage({QStringLiteral("ATENÇÃO"),
+                     QStringLiteral("Atulize o Arquivo XML, faça o Download do Módulo:\n"
+                                    "\"Arquivos Auxiliares (Tabdef)\""),
+                     MessageIcon::Information});
+    });
+    resize(560, 460);
+}
+
+void Lista::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (codigoLista != QLatin1String("08") && codigoLista != QLatin1String("03"))
+        return;
+    QString error;
+    const std::optional<CourtCodes> codes = CourtCodes::readOrCreate(caminho, &error);
+    if (!codes) {
+        showMessage(errorMessage(error));
+        return;
+    }
+    for (const QStringList& r : codes->rows())
+        m_model->appendRow({new QStandardItem(r.value(0)), new QStandardItem(r.value(1))});
+    grid->resizeColumnToContents(0);
+    if (rows() > 0)
+        grid->selectRow(0);
+}
+
+void Lista::pesquisar() {
+    // Empty text: every row again.
+    m_filter->setFilterFixedString(edPesquisa->text());
+    if (rows() > 0)
+        grid->selectRow(0);
+}
+
+int Lista::rows() const {
+    return m_filter->rowCount();
+}
+
+QString Lista::codigo() const {
+    const int row = grid->currentIndex().row();
+    return row < 0 ? QString() : m_filter->index(row, 0).data().toString();
+}
+
+// Down leaves the search for the list; Enter in the list chooses its row.
+bool Lista::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (watched == edPesquisa && key == Qt::Key_Down) {
+            grid->setFocus();
+            return true;
+        }
+        if (watched == grid && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kavra::app
