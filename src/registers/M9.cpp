@@ -230,7 +230,7 @@ M9::M9(ExtraSide side, QWidget* parent, const QSqlDatabase& db)
     grid->verticalHeader()->hide();
     grid->setWordWrap(false);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    const int ch = grid->fontMetrics().averageCharWidth();
+    const int ch = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     const int widths[] = {4, 15, 9, 6, 50, 13};
     for (int c = 0; c < ExtraSheetsModel::ColumnCount; ++c)
         grid->setColumnWidth(c, widths[c] * ch + 10);
