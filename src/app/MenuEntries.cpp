@@ -3,6 +3,7 @@
 #include "registers/CadObras.h"
 #include "registers/CaminhoNotas.h"
 #include "registers/Gestores.h"
+#include "registers/MappingForms.h"
 #include "registers/OrgaoDAK.h"
 #include "registers/Responsaveis.h"
 #include "utilities/MergeLauncher.h"
@@ -23,6 +24,7 @@ template <typename Form> std::function<void(QWidget*)> modal() {
 
 QList<MenuEntry> menuEntries() {
     const QString cadastros = QStringLiteral("   Cadastros");
+    const QString relacionamento = QStringLiteral("   Relacionamento das Tabelas");
     const QString utilitarios = QStringLiteral("   Utilitários");
     return {
         {cadastros, QStringLiteral("Arquivo \"OR....BAS\" - Cadastro de Orgãos"),
@@ -36,6 +38,13 @@ QList<MenuEntry> menuEntries() {
          QStringLiteral(
              "Arquivo \"OS....OSE\" - Cadastro de Obras Municipais ou Serviços de Engenharia"),
          modal<CadObras>()},
+        {relacionamento,
+         QStringLiteral("Arquivo \"UO....BAS\" - Relacionamento Orgão para Entidades do VELT"),
+         modal<DAKEntidade>()},
+        {relacionamento,
+         QStringLiteral("Arquivo \"UG....BAS\" - Informar Númeração das Unidades Gestoras"),
+         modal<DAKUnidade>()},
+        {relacionamento, QStringLiteral("Relacionamento das Fontes de Recurso"), modal<FRMFonte>()},
         {utilitarios, QStringLiteral("Comparar Arquivo Externo da Folha de Pagamento"),
          modal<PayrollComparisonForm>()},
         {utilitarios, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"),

@@ -1,6 +1,7 @@
 #include "registers/OrgaoDAK.h"
 
 #include "export/ExportError.h"
+#include "registers/ListGrid.h"
 #include "widgets/Dialogs.h"
 
 #include <QComboBox>
@@ -9,13 +10,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -105,27 +104,6 @@ void OrgaoDAK::importarPrefeitura() {
     for (auto it = townHall->cbegin(); it != townHall->cend(); ++it)
         setColumn(it.key(), it.value());
 }
-
-namespace {
-// Odd rows (239, 239, 230), even rows (247, 247, 239), the current one (247, 222, 156).
-class ListGridDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem o = option;
-        const bool current = o.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-        const QColor back = current                 ? QColor(247, 222, 156)
-                            : (index.row() + 1) % 2 ? QColor(239, 239, 230)
-                                                    : QColor(247, 247, 239);
-        painter->fillRect(o.rect, back);
-        o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        o.palette.setColor(QPalette::Text, Qt::black);
-        o.backgroundBrush = back;
-        QStyledItemDelegate::paint(painter, o, index);
-    }
-};
-} // namespace
 
 OrganPicker::OrganPicker(Kind kind, QWidget* parent, const QSqlDatabase& db) : QDialog(parent) {
     const bool fl = kind == Kind::FLOrgao;

@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace kavra {
 
 namespace {
@@ -139,6 +141,65 @@ void RegisterModel::cancel() {
     m_row = m_asRead;
 }
 
+QStringList RegisterModel::keyColumns() const {
+    return m_table.key.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QString RegisterModel::keyCondition() const {
+    QStringList parts;
+    for (const QString& k : keyColumns())
+        parts << k + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QVariantList RegisterModel::keyValues(const QVariantMap& row) const {
+    QVariantList values;
+    for (const QString& k : keyColumns())
+        values << row.value(k);
+    return values;
+}
+
+bool RegisterModel::sameKey(const QVariantMap& a, const QVariantMap& b) const {
+    const QVariantList ka = keyValues(a);
+    const QVariantList kb = keyValues(b);
+    for (qsizetype i = 0; i < ka.size(); ++i)
+        if (!sameValue(ka[i], kb[i]))
+            return false;
+    return true;
+}
+
+void RegisterModel::stage(const QVariantMap& asRead, const QVariantMap& values) {
+    QVariantMap row = asRead;
+    auto it = std::find_if(m_pending.begin(), m_pending.end(), [&](const Change& c) {
+        return c.kind == Kind::Update && sameKey(c.asRead, asRead);
+    });
+    if (it != m_pending.end())
+        row = it->values;
+    for (auto v = values.cbegin(); v != values.cend(); ++v)
+        row.insert(v.key(), isBlank(v.value()) && v.value().typeId() == QMetaType::QString
+                                ? QVariant()
+                                : v.value());
+    const bool unchanged =
+        std::all_of(m_table.columns.cbegin(), m_table.columns.cend(),
+                    [&](const QString& c) { return sameValue(row.value(c), asRead.value(c)); });
+    if (it != m_pending.end()) {
+        if (unchanged)
+            m_pending.erase(it);
+        else
+            it->values = row;
+    } else if (!unchanged) {
+        m_pending << Change{Kind::Update, asRead, row};
+    }
+}
+
+std::optional<QVariant> RegisterModel::staged(const QVariantMap& asRead,
+                                              const QString& column) const {
+    for (const Change& c : m_pending)
+        if (c.kind == Kind::Update && sameKey(c.asRead, asRead))
+            return c.values.value(column);
+    return std::nullopt;
+}
+
 int RegisterModel::pendingCount() const {
     return static_cast<int>(m_pending.size()) + (editing() ? 1 : 0);
 }
@@ -155,10 +216,10 @@ std::optional<QString> RegisterModel::missingRequired(const Change& c) const {
 // Compares the row as it is now with the row as read, under a lock, so no
 // one can change it between the check and the write.
 void RegisterModel::checkUnchanged(WriteTransaction& t, const Change& c) const {
-    const QList<QVariantList> now =
-        t.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? WITH LOCK")
-                     .arg(m_table.columns.join(QStringLiteral(", ")), m_table.table, m_table.key),
-                 {c.asRead.value(m_table.key)});
+    const QList<QVariantList> now = t.select(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 WITH LOCK")
+            .arg(m_table.columns.join(QStringLiteral(", ")), m_table.table, keyCondition()),
+        keyValues(c.asRead));
     if (now.size() != 1)
         throw StaleRow{};
     for (qsizetype i = 0; i < m_table.columns.size(); ++i)
@@ -170,7 +231,7 @@ QVariant RegisterModel::apply(WriteTransaction& t, const Change& c) const {
     QVariantList values;
     for (const QString& column : m_table.columns)
         values << c.values.value(column);
-    const QString key = m_table.key;
+    const QString key = keyColumns().value(0);
     switch (c.kind) {
     case Kind::Insert: {
         QStringList marks(m_table.columns.size(), QStringLiteral("?"));
@@ -186,15 +247,15 @@ QVariant RegisterModel::apply(WriteTransaction& t, const Change& c) const {
         QStringList sets;
         for (const QString& column : m_table.columns)
             sets << column + QStringLiteral(" = ?");
-        t.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                   .arg(m_table.table, sets.join(QStringLiteral(", ")), key),
-               values << c.asRead.value(key));
+        t.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                   .arg(m_table.table, sets.join(QStringLiteral(", ")), keyCondition()),
+               values << keyValues(c.asRead));
         return c.values.value(key);
     }
     case Kind::Delete:
         checkUnchanged(t, c);
-        t.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_table.table, key),
-               {c.asRead.value(key)});
+        t.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table.table, keyCondition()),
+               keyValues(c.asRead));
         return {};
     }
     return {};
@@ -225,7 +286,7 @@ std::optional<ErrorTranslation> RegisterModel::save() {
     }
     m_pending.clear();
     m_state = State::Browse;
-    if (lastKey.isNull()) {
+    if (lastKey.isNull() || m_table.detailSelect.isEmpty()) {
         clear();
         return std::nullopt;
     }
