@@ -195,7 +195,7 @@ void RegisterModel::stage(const QVariantMap& asRead, const QVariantMap& values) 
 std::optional<QVariant> RegisterModel::staged(const QVariantMap& asRead,
                                               const QString& column) const {
     for (const Change& c : m_pending)
-        if (c.kind == Kind::Update && sameKey(c.asRead, asRead))
+        if (c.kind == Kind::Update && sameKey(c.asRead, asRead) && c.values.contains(column))
             return c.values.value(column);
     return std::nullopt;
 }

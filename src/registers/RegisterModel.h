@@ -85,7 +85,7 @@ public:
     // read. Changes to the same row merge; a row set back to what was read
     // leaves the cache.
     void stage(const QVariantMap& asRead, const QVariantMap& values);
-    // The value waiting in the cache for that row's column, if any.
+    // The value waiting in the cache for that row's written column, if any.
     std::optional<QVariant> staged(const QVariantMap& asRead, const QString& column) const;
 
     // Stores the current row and the cache. nullopt when stored: the row is

@@ -75,6 +75,7 @@ void TestMappingModel::mappingsReachTheExportFiles() {
     QVERIFY(entities.unmapped(0));
     QVERIFY(entities.setData(cell(entities, 0, "CODIGO_ORG"), "01"));
     QVERIFY(!entities.unmapped(0));
+    QCOMPARE(entities.value(0, "NOME").toString(), "PREFEITURA");   // shown beside the change
     QVERIFY(!entities.setData(cell(entities, 0, "NOME"), "OUTRO")); // host's own column
     QCOMPARE(entities.pendingCount(), 1);
 
