@@ -5,6 +5,7 @@
 #include "registers/Folha.h"
 #include "registers/Gestores.h"
 #include "registers/M9.h"
+#include "registers/MappingForms.h"
 #include "registers/OrgaoDAK.h"
 #include "registers/Responsaveis.h"
 #include "utilities/MergeLauncher.h"
@@ -39,8 +40,15 @@ QList<MenuEntry> menuEntries() {
          QStringLiteral(
              "Arquivo \"OS....OSE\" - Cadastro de Obras Municipais ou Serviços de Engenharia"),
          modal<CadObras>()},
+        {relacionamento,
+         QStringLiteral("Arquivo \"UO....BAS\" - Relacionamento Orgão para Entidades do VELT"),
+         modal<DAKEntidade>()},
+        {relacionamento,
+         QStringLiteral("Arquivo \"UG....BAS\" - Informar Númeração das Unidades Gestoras"),
+         modal<DAKUnidade>()},
         {relacionamento, QStringLiteral("Relacionamento Receita Extra"), &M9::abrirReceita},
         {relacionamento, QStringLiteral("Relacionamento Despesa Extra"), &M9::abrirDespesa},
+        {relacionamento, QStringLiteral("Relacionamento das Fontes de Recurso"), modal<FRMFonte>()},
         {relacionamento,
          QStringLiteral("Configuração dos Tipos de Folha de Pagamento para LIQUIDAÇÃO"),
          modal<Folha>()},

@@ -3,6 +3,7 @@
 #include "registers/ListGrid.h"
 
 #include "export/ExportError.h"
+#include "registers/ListGrid.h"
 #include "widgets/Dialogs.h"
 
 #include <QComboBox>

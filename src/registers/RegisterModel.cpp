@@ -6,8 +6,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <algorithm>
 
 namespace kavra {
 
@@ -77,10 +80,8 @@ RegisterModel::RegisterModel(const QSqlDatabase& db, RegisterTable table)
     : m_db(db), m_table(std::move(table)) {}
 
 QStringList RegisterModel::keyColumns() const {
-    QStringList columns = m_table.key.split(QLatin1Char(','));
-    for (QString& c : columns)
-        c = c.trimmed();
-    return columns;
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    return m_table.key.split(separators, Qt::SkipEmptyParts);
 }
 
 QString RegisterModel::keyCondition() const {
@@ -176,6 +177,47 @@ void RegisterModel::cancel() {
     m_row = m_asRead;
 }
 
+bool RegisterModel::sameKey(const QVariantMap& a, const QVariantMap& b) const {
+    const QVariantList ka = keyValues(a);
+    const QVariantList kb = keyValues(b);
+    for (qsizetype i = 0; i < ka.size(); ++i)
+        if (!sameValue(ka[i], kb[i]))
+            return false;
+    return true;
+}
+
+void RegisterModel::stage(const QVariantMap& asRead, const QVariantMap& values) {
+    QVariantMap row = asRead;
+    auto it = std::find_if(m_pending.begin(), m_pending.end(), [&](const Change& c) {
+        return c.kind == Kind::Update && sameKey(c.asRead, asRead);
+    });
+    if (it != m_pending.end())
+        row = it->values;
+    for (auto v = values.cbegin(); v != values.cend(); ++v)
+        row.insert(v.key(), isBlank(v.value()) && v.value().typeId() == QMetaType::QString
+                                ? QVariant()
+                                : v.value());
+    const bool unchanged =
+        std::all_of(m_table.columns.cbegin(), m_table.columns.cend(),
+                    [&](const QString& c) { return sameValue(row.value(c), asRead.value(c)); });
+    if (it != m_pending.end()) {
+        if (unchanged)
+            m_pending.erase(it);
+        else
+            it->values = row;
+    } else if (!unchanged) {
+        m_pending << Change{Kind::Update, asRead, row};
+    }
+}
+
+std::optional<QVariant> RegisterModel::staged(const QVariantMap& asRead,
+                                              const QString& column) const {
+    for (const Change& c : m_pending)
+        if (c.kind == Kind::Update && sameKey(c.asRead, asRead) && c.values.contains(column))
+            return c.values.value(column);
+    return std::nullopt;
+}
+
 int RegisterModel::pendingCount() const {
     return static_cast<int>(m_pending.size()) + (editing() ? 1 : 0);
 }
@@ -213,7 +255,7 @@ QVariant RegisterModel::apply(WriteTransaction& t, const Change& c) const {
         const QList<QVariantList> rows =
             t.select(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
                          .arg(m_table.table, m_table.columns.join(QStringLiteral(", ")),
-                              marks.join(QStringLiteral(", ")), m_table.key),
+                              marks.join(QStringLiteral(", ")), keyColumns().join(QStringLiteral(", "))),
                      values);
         const QVariantList key = rows.value(0);
         return key.size() > 1 ? QVariant(key) : key.value(0);
@@ -263,7 +305,7 @@ std::optional<ErrorTranslation> RegisterModel::save() {
     }
     m_pending.clear();
     m_state = State::Browse;
-    if (lastKey.isNull()) {
+    if (lastKey.isNull() || m_table.detailSelect.isEmpty()) {
         clear();
         return std::nullopt;
     }

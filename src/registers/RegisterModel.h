@@ -15,13 +15,13 @@ namespace kavra {
 // One register's table: what it reads, writes and requires.
 struct RegisterTable {
     QString table;
-    // The key column, or the key's columns joined by commas ("CATEC,TIPO").
+    // The key column, or the key's columns separated by commas or blanks.
     QString key;
     // The table's columns the register writes (the key included); columns
     // not named here are never touched.
     QStringList columns;
     // The detail row: these columns and any read-only ones joined in, for the
-    // key bound to its "?" (one per key column).
+    // The key column, or the key's columns separated by commas or blanks.
     QString detailSelect;
     // Columns a row cannot be stored without (joined ones included).
     QStringList required;
@@ -84,6 +84,13 @@ public:
     void cancel();
     int pendingCount() const;
 
+    // A grid's change to a row it read: the values to store over the row as
+    // read. Changes to the same row merge; a row set back to what was read
+    // leaves the cache.
+    void stage(const QVariantMap& asRead, const QVariantMap& values);
+    // The value waiting in the cache for that row's written column, if any.
+    std::optional<QVariant> staged(const QVariantMap& asRead, const QString& column) const;
+
     // Stores the current row and the cache. nullopt when stored: the row is
     // read again (with the code the database gave it). Otherwise what the user
     // must be told.
@@ -104,6 +111,7 @@ private:
     QStringList keyColumns() const;
     QString keyCondition() const;
     QVariantList keyValues(const QVariantMap& row) const;
+    bool sameKey(const QVariantMap& a, const QVariantMap& b) const;
 
     QSqlDatabase m_db;
     RegisterTable m_table;
