@@ -446,7 +446,7 @@ private:
                                " WHERE CODIF <= %1")
                     .arg(kSuppliers));
         execute(QStringLiteral("INSERT INTO KAVRA_GEST (CODIGO, EMPRESA, CPF, NOME, TIPO)"
-                               " VALUES (2, 1, '222.555.888-46', 'RESPONSAVEL LICITACAO', '3')"));
+                               " VALUES (3, 1, '222.555.888-46', 'RESPONSAVEL LICITACAO', '3')"));
 
         constexpr int commissions = 40;
         Inserter commission(m_db, QStringLiteral("INSERT INTO COMISSAO (CODCOMISS, DATA, PORTARIA,"

@@ -1,5 +1,6 @@
 #include "ExpenseBalanceBaseline.h"
 #include "HostDatabaseGenerator.h"
+#include "RevenueBalanceReference.h"
 
 #include "export/ExportError.h"
 #include "export/ExportObserver.h"
@@ -54,8 +55,7 @@ double peakMemoryMb() {
     return 0;
 }
 
-template <typename F>
-double seconds(F&& step) {
+template <typename F> double seconds(F&& step) {
     QElapsedTimer timer;
     timer.start();
     step();
@@ -64,7 +64,7 @@ double seconds(F&& step) {
 
 int usage() {
     std::fprintf(stderr, "usage: kavra-bench-balances [--db PATH] [--scale N] [--month MM]"
-                         " [--repeat N] [--stride N] [--only files|builder|baseline]\n");
+                         " [--repeat N] [--stride N] [--only files|revenue|builder|baseline]\n");
     return 64;
 }
 
@@ -103,8 +103,8 @@ int main(int argc, char* argv[]) {
     if (scale < 1 || month < 1 || month > 12 || repeat < 1 || stride < 1)
         return usage();
     if (path.isEmpty())
-        path = QDir(app.applicationDirPath())
-                   .filePath(QStringLiteral("bench-scale%1.fdb").arg(scale));
+        path =
+            QDir(app.applicationDirPath()).filePath(QStringLiteral("bench-scale%1.fdb").arg(scale));
 
     QString error;
     if (!QFile::exists(path)) {
@@ -149,13 +149,34 @@ int main(int argc, char* argv[]) {
                 std::printf("  %s %s lines\n", qPrintable(line.name), qPrintable(line.lines));
         }
 
+        if (only.isEmpty() || only == QLatin1String("revenue")) {
+            std::vector<RevenueBalanceLine> merged, byStatement;
+            resetPeakMemory();
+            const double tm = seconds([&] { merged = revenueBalance(db, inputs); });
+            const double mergedPeak = peakMemoryMb();
+            const double ts =
+                seconds([&] { byStatement = bench::revenueBalanceByStatement(db, inputs); });
+            const bench::TableComparison same = bench::compareRevenueLines(merged, byStatement);
+            std::printf("revenue balance: merged reads %zu lines in %.3f s (peak memory %.0f MB), "
+                        "the statement calling the level procedure %zu lines in %.3f s\n",
+                        merged.size(), tm, mergedPeak, byStatement.size(), ts);
+            if (!same.equal()) {
+                std::printf("REVENUE LINES DIFFER:\n  %s\n",
+                            qPrintable(same.differences.join(QStringLiteral("\n  "))));
+                return 1;
+            }
+            std::printf("revenue lines equal in keys, order and amounts as written (%d of %d "
+                        "amounts bit-identical, largest gap %.3g); ratio %.0f\n",
+                        same.bitIdentical, same.amounts, same.largestGap, ts / std::max(tm, 1e-6));
+        }
+
         ExpenseBalanceTable built, reference;
         std::vector<double> builderTimes;
         if (only.isEmpty() || only == QLatin1String("builder")) {
             resetPeakMemory();
             for (int r = 0; r < repeat; ++r)
-                builderTimes.push_back(seconds(
-                    [&] { TBalanceteDespesa::GeraQuadro(db, inputs, built, observer); }));
+                builderTimes.push_back(
+                    seconds([&] { TBalanceteDespesa::GeraQuadro(db, inputs, built, observer); }));
             std::sort(builderTimes.begin(), builderTimes.end());
             std::printf("builder: %d rows, median %.3f s of %d runs (min %.3f, max %.3f), "
                         "peak memory %.0f MB\n",

@@ -8,8 +8,8 @@
 
 namespace kavra::test {
 
-GeneratorFixture::GeneratorFixture() : m_program(std::make_unique<ProgramFixture>()) {
-    m_ready = m_program->withDatabase() && Connection::start().ok();
+GeneratorFixture::GeneratorFixture(bool demo) : m_program(std::make_unique<ProgramFixture>()) {
+    m_ready = m_program->withDatabase(demo) && Connection::start().ok();
 }
 
 GeneratorFixture::~GeneratorFixture() {

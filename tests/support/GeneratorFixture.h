@@ -16,7 +16,8 @@ namespace kavra::test {
 // group of files and reading back its bytes.
 class GeneratorFixture {
 public:
-    GeneratorFixture();
+    // An empty database, or the demo's.
+    explicit GeneratorFixture(bool demo = false);
     ~GeneratorFixture();
     bool ready() const { return m_ready; }
 

@@ -2,6 +2,7 @@
 #include "export/RecordHelpers.h"
 #include "export/files/FileGroups.h"
 #include "export/files/GroupRecord.h"
+#include "export/files/RevenueBalance.h"
 #include "export/files/TBalanceteDespesa.h"
 
 namespace kavra {
@@ -16,32 +17,6 @@ FileSpec balanceFile(const QString& code, const QString& label) {
     spec.label = label;
     spec.driverFile = true;
     return spec;
-}
-
-// Revenue fichas of the municipality's entities, from the procedure's rows (A).
-Sql revenueHalf(const RunContext& run, const QString& amounts, const QString& monthSign) {
-    return Sql(QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, COALESCE(A.N6, A.N5, A.N4, A.N3, "
-                              "A.N2) AS CODRE, SUM(A.ORCADA_INICIAL) AS ORCADA_INICIAL, ") +
-               amounts + QStringLiteral(" FROM RECEITA_NIVEL(")) +
-           run.firstDayParam() + QStringLiteral(", ") + run.lastDayParam() +
-           QStringLiteral(") A INNER JOIN RECDIS R ON R.FICHA = A.FICHA"
-                          " INNER JOIN RECTAB T ON T.CODRE = R.CODRE") +
-           OrganFilter::joins(QStringLiteral("R.EMPRESA")) +
-           QStringLiteral(" WHERE (R.EXTRA = 'N') AND (A.MES ") + monthSign +
-           QStringLiteral(" 0) AND (") + run.organCondition() +
-           QStringLiteral(") GROUP BY 1, 2, 3");
-}
-
-// Fichas with a positive month amount give one line per code with all their
-// sums; those with a negative one a second line with only their estimate.
-Sql revenueStatement(const RunContext& run) {
-    return revenueHalf(run, QStringLiteral("SUM(A.MES) AS MES, SUM(A.ATUAL) AS ATUAL"),
-                       QStringLiteral(">")) +
-           QStringLiteral(" UNION ALL ") +
-           revenueHalf(run,
-                       QStringLiteral("CAST(0 AS DOUBLE PRECISION) AS MES, "
-                                      "CAST(0 AS DOUBLE PRECISION) AS ATUAL"),
-                       QStringLiteral("<"));
 }
 
 Sql extraRevenueStatement(const RunContext& run) {
@@ -118,21 +93,17 @@ void writeExpenseBalance(const RunContext& run, const ExpenseBalanceRow& b, File
 void BALANCETES(RunContext& run) {
     run.ensureFolder({});
 
-    FileSpec br = balanceFile(QStringLiteral("BR"),
-                              QStringLiteral("301. BALANCETES DE RECEITAS ORÇAMENTÁRIAS"));
-    br.statement = revenueStatement(run);
-    br.writeRow = [&run](const Row& r, FileWriter& out) {
-        out.write(entityHead(run, QStringLiteral("301"), r)
-                      .text(SoNumeros(r.text(QStringLiteral("CODRE"))) + QStringLiteral("00"), 12)
-                      .plain(competencia(run))
-                      .text(QStringLiteral("C"), 1)
-                      .amount(r.amount(QStringLiteral("ORCADA_INICIAL")))
-                      .amount(0)
-                      .amount(0)
-                      .amount(r.amount(QStringLiteral("MES")))
-                      .amount(r.amount(QStringLiteral("ATUAL"))));
-    };
-    run.writeFile(br);
+    // The revenue balance is merged from a few grouped reads, built where a query would run.
+    std::vector<RevenueBalanceLine> revenue;
+    run.writeFile(
+        balanceFile(QStringLiteral("BR"),
+                    QStringLiteral("301. BALANCETES DE RECEITAS ORÇAMENTÁRIAS")),
+        [&] {
+            revenue = revenueBalance(run.database(),
+                                     {run.firstDay(), run.lastDay(), run.municipioValue()});
+            return int(revenue.size());
+        },
+        [&](int i, FileWriter& out) { out.write(revenueBalanceRecord(run, revenue[size_t(i)])); });
 
     // The expense balance comes from the builder's table, built where a query would run.
     ExpenseBalanceTable table;
