@@ -1,7 +1,5 @@
 #include "registers/OrgaoDAK.h"
 
-#include "registers/ListGrid.h"
-
 #include "export/ExportError.h"
 #include "registers/ListGrid.h"
 #include "widgets/Dialogs.h"

@@ -1,3 +1,4 @@
+#include "RecordingDialogs.h"
 #include "TestDatabase.h"
 
 #include "data/Connection.h"
@@ -24,21 +25,9 @@ using namespace kavra;
 using namespace kavra::app;
 using test::exec;
 
-namespace {
-class Recorder : public Dialogs {
-public:
-    void show(const UserMessage& m) override { messages << m.text; }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    bool askYesNo(const UserMessage&) override { return false; }
-    std::optional<QString> askSaveFileName(const QString&, const QString&,
-                                           const QString&) override {
-        return std::nullopt;
-    }
-    QStringList messages;
-};
+using Recorder = kavra::test::RecordingDialogs;
 
+namespace {
 QVariant scalar(const QString& sql) {
     return firstValue(Connection::database(), Sql(sql));
 }

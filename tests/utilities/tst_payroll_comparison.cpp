@@ -1,4 +1,5 @@
 #include "GeneratorFixture.h"
+#include "RecordingDialogs.h"
 #include "TestFiles.h"
 
 #include "data/Connection.h"
@@ -25,24 +26,10 @@
 using namespace kavra;
 using kavra::test::GeneratorFixture;
 using kavra::test::readAll;
+using kavra::test::RecordingDialogs;
 using kavra::test::writeBytes;
 
 namespace {
-
-// Answers every dialog at once and keeps the texts shown.
-class RecordingDialogs : public app::Dialogs {
-public:
-    void show(const UserMessage& m) override { messages << m.text; }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    bool askYesNo(const UserMessage&) override { return false; }
-    std::optional<QString> askSaveFileName(const QString&, const QString&,
-                                           const QString&) override {
-        return std::nullopt;
-    }
-    QStringList messages;
-};
 
 // January 2011, municipality 35: payroll classification 3.1.90.11.00 with type
 // "AN". Commitment 20 is payroll (liquidated on the 1st, left out, and on the
