@@ -24,14 +24,9 @@ const QString kAtencao = QStringLiteral("Atenção");
 const QString kInterrompido = QStringLiteral("Lançamento interrompido!!!");
 const QString kCancelada = QStringLiteral("Operação Cancelada!!");
 
-bool isDigits(const QString& text) {
-    return !text.isEmpty() &&
-           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
 // Four digits from 1900 on: the year goes into every file name and date.
 bool isValidYear(const QString& mexer) {
-    return mexer.size() == 4 && isDigits(mexer) && mexer.toInt() >= 1900;
+    return mexer.size() == 4 && isAllDigits(mexer) && mexer.toInt() >= 1900;
 }
 
 // Records write the municipality in a three-character field: a longer code
@@ -44,9 +39,8 @@ constexpr int kEmpresaDigits = 9;
 
 ExportRun::ExportRun(ExportObserver& observer, const QSqlDatabase& database)
     : m_observer(observer), m_db(database) {
-    QObject::connect(&m_status, &StatusList::lineReported, [this](int row) {
-        m_observer.fileReported(m_status.lines().at(row));
-    });
+    QObject::connect(&m_status, &StatusList::lineReported,
+                     [this](int row) { m_observer.fileReported(m_status.lines().at(row)); });
 }
 
 QString ExportRun::monthFolder(const QString& root, const QString& folderName) {
@@ -119,7 +113,12 @@ void ExportRun::writeFile(const FileSpec& spec) {
     std::optional<QSqlQuery> q;
     std::optional<Row> row;
     writeRows(
-        spec, [&] { q.emplace(runStatement(m_db, spec.statement)); row.emplace(*q); return 0; },
+        spec,
+        [&] {
+            q.emplace(runStatement(m_db, spec.statement));
+            row.emplace(*q);
+            return 0;
+        },
         [&](FileWriter& writer) {
             if (!fetchNext(*q))
                 return false;
@@ -254,17 +253,18 @@ bool ExportRun::checkInputs() {
         return refuse(QStringLiteral("O Exercício (%1) não é Válido!").arg(m_mexer));
     // The entity goes to the database as a bound integer.
     const QString empresa = m_in.empresa.trimmed();
-    if (empresa.isEmpty() || !isDigits(empresa) || empresa.size() > kEmpresaDigits) {
-        refuse(empresa.isEmpty()
-                   ? QStringLiteral("Entidade Contábil,\nNão Pode Ficar Vázio!")
-                   : QStringLiteral("A Entidade Contábil (%1) não é Válida!\nInforme somente números.")
-                         .arg(m_in.empresa));
+    if (empresa.isEmpty() || !isAllDigits(empresa) || empresa.size() > kEmpresaDigits) {
+        refuse(
+            empresa.isEmpty()
+                ? QStringLiteral("Entidade Contábil,\nNão Pode Ficar Vázio!")
+                : QStringLiteral("A Entidade Contábil (%1) não é Válida!\nInforme somente números.")
+                      .arg(m_in.empresa));
         m_observer.focusInput(InputField::Empresa);
         return false;
     }
     // The code goes to the database as a bound number and into every record.
     const QString municipio = m_in.municipio.trimmed();
-    if (!isDigits(municipio) || municipio.size() > kMunicipioWidth) {
+    if (municipio.isEmpty() || !isAllDigits(municipio) || municipio.size() > kMunicipioWidth) {
         refuse(QStringLiteral("O Código do Município (%1) não é Válido!\nInforme somente números, "
                               "no máximo três.")
                    .arg(m_in.municipio));
@@ -357,9 +357,9 @@ void ExportRun::lockFolder(FolderLock& lock, const QString& folderName) {
     if (lock.lock(folderPath(folderName), &holder)) {
         // Half-written files of a run that was killed: only this run writes here now.
         const QDir folder(folderPath(folderName));
-        for (const QString& name : folder.entryList({QStringLiteral("??") + m_stamp +
-                                                     QStringLiteral(".???.tmp")},
-                                                    QDir::Files | QDir::Hidden))
+        for (const QString& name :
+             folder.entryList({QStringLiteral("??") + m_stamp + QStringLiteral(".???.tmp")},
+                              QDir::Files | QDir::Hidden))
             QFile::remove(folder.filePath(name));
         return;
     }

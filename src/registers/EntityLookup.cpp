@@ -1,9 +1,9 @@
 #include "registers/EntityLookup.h"
 
 #include "export/Query.h"
+#include "export/RecordHelpers.h"
 
 #include <QSqlQuery>
-#include <algorithm>
 
 namespace kavra {
 
@@ -14,9 +14,7 @@ constexpr int kMaxDigits = 9;
 
 bool isEntityNumber(const QString& code) {
     const QString digits = code.trimmed();
-    return !digits.isEmpty() && digits.size() <= kMaxDigits &&
-           std::all_of(digits.cbegin(), digits.cend(),
-                       [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return !digits.isEmpty() && digits.size() <= kMaxDigits && isAllDigits(digits);
 }
 
 std::optional<QString> entityName(const QSqlDatabase& db, const QString& code) {

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "export/ExportInputs.h"
 #include "export/ExportParams.h"
+#include "export/RecordHelpers.h"
 #include "utilities/CopyFileForm.h"
 #include "utilities/FileCopy.h"
 #include "utilities/TextRowsModel.h"
@@ -46,11 +47,6 @@ QTableView* grid(TextRowsModel* model, QWidget* parent) {
 
 QString dateText(const QDate& d) {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-bool allDigits(const QString& s) {
-    return !s.isEmpty() && s.size() <= 9 &&
-           std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -166,7 +162,8 @@ void PayrollComparisonForm::pesquisar() {
     const QString municipio = remembered.municipio.trimmed();
     const VeltSettings settings = VeltSettings::read();
     const int year = settings.ano.toInt();
-    if (!allDigits(municipio) || year < 1900) {
+    // Bound to an integer column: digits only, nine at most.
+    if (municipio.isEmpty() || municipio.size() > 9 || !isAllDigits(municipio) || year < 1900) {
         showMessage(attention(
             QStringLiteral("O Município da prestação de contas não está informado.\n"
                            "Informe-o na tela \"Gerar Arquivos\" e gere os arquivos uma vez.")));

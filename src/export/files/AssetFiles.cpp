@@ -32,10 +32,6 @@ Sql movementsSql(const RunContext& run, const QString& columns, const QString& k
 
 const QString kIncorporation = QStringLiteral("(M.TIPO_MOV = 'A')");
 
-QString competence(const Row& r) {
-    return r.text(QStringLiteral("ANO")) + ZerosEsquerda(2, r.text(QStringLiteral("MES")));
-}
-
 QString budgetReference(const RunContext& run) {
     return run.mexer() + QStringLiteral("00");
 }
@@ -58,7 +54,7 @@ Record& manager(Record& rec, const Gestor& g) {
 Record unitControl(const RunContext& run, const QString& type, const Row& r, const Gestor& g) {
     Record rec = assetHead(run, type, r)
                      .date(r.date(QStringLiteral("DATA_MOV")))
-                     .plain(competence(r))
+                     .plain(competenciaMovimento(r))
                      .plain(budgetReference(run))
                      .code(r.text(QStringLiteral("CODIGO_ORG")), 2)
                      .code(r.text(QStringLiteral("EMPRESA")), 2);
@@ -95,7 +91,7 @@ void ARQUIVOS_PATRIMONIO(RunContext& run) {
                   QStringLiteral("980. BENS INCORPORADOS AO PATRIMÔNIO DO MUNICÍPIO"), {},
                   [&run, &bpManager](const Row& r, FileWriter& out) {
                       Record rec = assetHead(run, QStringLiteral("980"), r)
-                                       .plain(competence(r))
+                                       .plain(competenciaMovimento(r))
                                        .date(r.date(QStringLiteral("DATA_MOV")))
                                        .text(r.text(QStringLiteral("DISCR_PAT")), 510)
                                        .plain(r.plain(QStringLiteral("CODIGO_TIP_PAT")))
@@ -148,7 +144,7 @@ void ARQUIVOS_PATRIMONIO(RunContext& run) {
                                                .code(r.text(QStringLiteral("EMPRESA")), 2)
                                                .date(r.date(QStringLiteral("DATA_MOV")))
                                                .digits(r.text(QStringLiteral("NEMPG_PAT")), 8)
-                                               .plain(competence(r)));
+                                               .plain(competenciaMovimento(r)));
                              }),
                    movementsSql(run,
                                 QStringLiteral("M.CODIGO_PAT_MOV, Z.CODIGO_ORG, Z.EMPRESA,"

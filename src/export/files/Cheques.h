@@ -12,10 +12,8 @@ namespace kavra {
 // A cheque number counts when it is all digits and not all zeros. Any length:
 // no integer conversion, so a long number neither overflows nor is refused.
 inline bool chequeValido(const QString& cheque) {
-    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     const auto nonZero = [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); };
-    return std::all_of(cheque.cbegin(), cheque.cend(), digit) &&
-           std::any_of(cheque.cbegin(), cheque.cend(), nonZero);
+    return isAllDigits(cheque) && std::any_of(cheque.cbegin(), cheque.cend(), nonZero);
 }
 
 // The cheque as the court reads it: the number followed by its check digit.

@@ -55,10 +55,6 @@ Record changeHead(const RunContext& run, const QString& type, const Row& r, DayS
     return allocationFields(rec, r);
 }
 
-QString competence(const Row& r) {
-    return r.text(QStringLiteral("ANO")) + ZerosEsquerda(2, r.text(QStringLiteral("MES")));
-}
-
 // "LEI/yy" of the decree's law: CA and RT must name a law the same way.
 QString lawNumber(const Row& r) {
     return r.text(QStringLiteral("LEI")) + QLatin1Char('/') +
@@ -121,7 +117,7 @@ void CREDITOS_ADICIONAIS(RunContext& run) {
                        QStringLiteral("(S.VALOR > 0)")),
             [&run, &caSequence](const Row& r, FileWriter& out) {
                 Record rec = changeHead(run, QStringLiteral("701"), r, caSequence);
-                rec.plain(competence(r))
+                rec.plain(competenciaMovimento(r))
                     .text(lawNumber(r), 10)
                     .text(r.text(QStringLiteral("DECRETO")) + QLatin1Char('/') +
                               FormataAno(r.date(QStringLiteral("DTLAN"))),
@@ -152,7 +148,7 @@ void CREDITOS_ADICIONAIS(RunContext& run) {
                            QStringLiteral("(S.IE = 8 OR S.IE = 9) AND (S.VALOR < 0)")),
                 [&run, &rtSequence](const Row& r, FileWriter& out) {
                     out.write(changeHead(run, QStringLiteral("703"), r, rtSequence)
-                                  .plain(competence(r))
+                                  .plain(competenciaMovimento(r))
                                   .text(lawNumber(r), 10)
                                   .text(QStringLiteral("R"), 1)
                                   .amount(r.amount(QStringLiteral("VALOR"))));
@@ -167,7 +163,7 @@ void CREDITOS_ADICIONAIS(RunContext& run) {
                            QStringLiteral("(S.IE = 8 OR S.IE = 9) AND (S.VALOR > 0)")),
                 [&run, &dtSequence](const Row& r, FileWriter& out) {
                     out.write(changeHead(run, QStringLiteral("704"), r, dtSequence)
-                                  .plain(competence(r))
+                                  .plain(competenciaMovimento(r))
                                   .amount(r.amount(QStringLiteral("VALOR"))));
                 }));
 }

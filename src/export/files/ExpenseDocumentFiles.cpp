@@ -1,6 +1,7 @@
 #include "export/Liquidations.h"
 #include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
+#include "export/files/Cheques.h"
 #include "export/files/FileGroups.h"
 #include "export/files/GroupRecord.h"
 #include "export/files/Managers.h"
@@ -13,18 +14,9 @@ namespace {
 
 const QString kDcd = QStringLiteral(".DCD");
 
-// The year of a movement followed by its month in two digits.
-QString competenciaMovimento(const Row& r) {
-    return r.text(QStringLiteral("ANO")) + ZerosEsquerda(2, r.text(QStringLiteral("MES")));
-}
-
 Sql monthOf(const RunContext& run, const QString& dateColumn) {
     return Sql(dateColumn + QStringLiteral(" BETWEEN ")) + run.firstDayParam() +
            QStringLiteral(" AND ") + run.lastDayParam();
-}
-
-bool onlyDigits(const QString& text) {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // ---------------------------------------------------------------- NE
@@ -353,13 +345,13 @@ Sql chequesSql(const RunContext& run) {
 void writeCheque(const RunContext& run, const Row& r, FileWriter& out) {
     // Only cheques: the part withheld, other documents and the cash account stay out.
     const QString cheque = r.text(QStringLiteral("CHEQN"));
-    if (!onlyDigits(cheque) || r.text(QStringLiteral("BALCO")).startsWith(QLatin1String("3111")))
+    if (!isAllDigits(cheque) || contaCaixa(r.text(QStringLiteral("BALCO"))))
         return;
     out.write(paymentHead(run, QStringLiteral("605"), r)
                   .code(r.text(QStringLiteral("BANCO")), 4)
                   .code(SoNumeros(r.text(QStringLiteral("AGENCIA"))), 6)
                   .code(SoNumeros(r.text(QStringLiteral("CONTAC"))), 10)
-                  .text(cheque + DigitoVerificador(cheque), 20)
+                  .text(chequeComDigito(cheque), 20)
                   .plain(competenciaMovimento(r))
                   .date(r.date(QStringLiteral("DTLAN")))
                   .amount(r.amount(QStringLiteral("VALOR")))

@@ -15,12 +15,6 @@ namespace kavra {
 
 namespace {
 
-
-// The year of a movement followed by its month in two digits (ANO, MES).
-QString competence(const Row& r) {
-    return r.text(QStringLiteral("ANO")) + ZerosEsquerda(2, r.text(QStringLiteral("MES")));
-}
-
 Sql inMonth(const RunContext& run, const QString& dateColumn) {
     return Sql(QStringLiteral("(%1 BETWEEN ").arg(dateColumn)) + run.firstDayParam() +
            QStringLiteral(" AND ") + run.lastDayParam() + QStringLiteral(")");
@@ -82,7 +76,7 @@ void writeAnnulment(const RunContext& run, const Row& r, FileWriter& out) {
                   .date(r.date(QStringLiteral("DTEMP")))
                   .digits(r.text(QStringLiteral("E_NEMPG")), 8)
                   .digits(r.text(QStringLiteral("NEMPG")), 8)
-                  .plain(competence(r))
+                  .plain(competenciaMovimento(r))
                   .date(r.date(QStringLiteral("DATAE")))
                   .text(annulmentKind(vadem, r.amount(QStringLiteral("E_VALOR"))), 1)
                   .text(r.text(QStringLiteral("PRODU")), 255)
@@ -225,7 +219,7 @@ void writeDeduction(const RunContext& run, const Row& r, FileWriter& out) {
                   .code(r.text(QStringLiteral("NUMSUB")), 3)
                   .digits(r.text(QStringLiteral("PKEMP")), 8)
                   .plain(r.text(QStringLiteral("BALCO_TCE")))
-                  .plain(competence(r))
+                  .plain(competenciaMovimento(r))
                   .amount(r.amount(QStringLiteral("VALOR")))
                   .text(QStringLiteral("E"), 1));
 }
@@ -257,7 +251,7 @@ void writeLiquidationReversal(const RunContext& run, const Gestor& ordenador, co
                   .digits(r.text(QStringLiteral("NEMPG")), 8)
                   .date(r.date(QStringLiteral("DTLIQ")))
                   .date(r.date(QStringLiteral("DTEST")))
-                  .plain(competence(r))
+                  .plain(competenciaMovimento(r))
                   .text(ordenador.nome, 40)
                   .text(QStringLiteral("ESTORNO DE LIQUIDACAO"), 255));
 }
@@ -294,7 +288,7 @@ void writePaymentReversal(const RunContext& run, const Gestor& ordenador, const 
                   .code(r.text(QStringLiteral("NUMSUB")), 3)
                   .digits(r.text(QStringLiteral("PKEMP")), 8)
                   .date(r.date(QStringLiteral("DTPAG")))
-                  .plain(competence(r))
+                  .plain(competenciaMovimento(r))
                   .text(ordenador.nome, 40)
                   .text(QStringLiteral("ESTORNO DO PAGAMENTO"), 255));
 }
@@ -379,7 +373,7 @@ void writeExtraPayment(const RunContext& run, const Row& r, FileWriter& out) {
     const AllocationAccount a = allocationAccount(r);
     Record rec = entityHead(run, QStringLiteral("614"), r).plain(itemCode(r));
     accountFields(rec, a)
-        .plain(competence(r))
+        .plain(competenciaMovimento(r))
         .text(r.text(QStringLiteral("ID")), 8)
         .date(r.date(QStringLiteral("DTLAN")))
         .amount(r.amount(QStringLiteral("VALOR")))
@@ -406,7 +400,7 @@ void writeExtraReversal(const RunContext& run, const Gestor& ordenador, const Ro
     Record rec = entityHead(run, QStringLiteral("615"), r).plain(itemCode(r));
     accountFields(rec, allocationAccount(r))
         .date(r.date(QStringLiteral("DTLAN")))
-        .plain(competence(r))
+        .plain(competenciaMovimento(r))
         .text(ordenador.nome, 40)
         .text(r.text(QStringLiteral("PRODU")), 255);
     out.write(rec);

@@ -19,6 +19,12 @@ inline QString competencia(const RunContext& run) {
     return run.mexer() + QStringLiteral("01");
 }
 
+// The competence of a movement: its year (ANO) followed by its month (MES)
+// in two digits, the columns that yearAndMonth() selects.
+inline QString competenciaMovimento(const Row& r) {
+    return r.text(QStringLiteral("ANO")) + ZerosEsquerda(2, r.text(QStringLiteral("MES")));
+}
+
 // The head followed by the organ and the entity as two-character codes.
 inline Record entityHead(const RunContext& run, const QString& type, const Row& row,
                          const QString& organColumn = QStringLiteral("CODIGO_ORG"),

@@ -9,10 +9,6 @@ namespace {
 
 const QString kOut = QStringLiteral(".OUT");
 
-QString competence(const Row& r) {
-    return r.text(QStringLiteral("ANO")) + ZerosEsquerda(2, r.text(QStringLiteral("MES")));
-}
-
 // Every agreement dated in the month, whatever its entity: agreements carry none.
 Sql agreementsSql(const RunContext& run) {
     return Sql(QStringLiteral(
@@ -31,7 +27,7 @@ void writeAgreement(const RunContext& run, const Row& r, FileWriter& out) {
                   .text(run.inputs().municipio, 3)
                   .date(r.date(QStringLiteral("DATA")))
                   .plain(r.plain(QStringLiteral("CONVENIO")))
-                  .plain(competence(r))
+                  .plain(competenciaMovimento(r))
                   .text(r.text(QStringLiteral("NOME")), 60)
                   .text(r.text(QStringLiteral("NUMCONV")), 15)
                   .text(r.text(QStringLiteral("ESPECIF")), 255)
@@ -66,7 +62,7 @@ void writePerDiem(const RunContext& run, const Row& r, FileWriter& out) {
                   .digits(r.text(QStringLiteral("CPF")), 11)
                   .digits(r.text(QStringLiteral("PORTARIA")), 10)
                   .date(r.date(QStringLiteral("DT_PORTARIA")))
-                  .plain(competence(r))
+                  .plain(competenciaMovimento(r))
                   .text(r.text(QStringLiteral("MOTIVO")), 255)
                   .text(r.text(QStringLiteral("CIDADE")), 40)
                   .text(r.text(QStringLiteral("UF")), 2)
@@ -143,7 +139,7 @@ void OUTROS_MENSAIS(RunContext& run) {
             out.write(entityHead(run, QStringLiteral("806"), r)
                           .plain(ZerosEsquerda(9, SoNumeros(r.text(QStringLiteral("BALCO_TCE")))))
                           .date(r.date(QStringLiteral("DATAE")))
-                          .plain(competence(r))
+                          .plain(competenciaMovimento(r))
                           .amount(variationValue(r.amount(QStringLiteral("CREDI")),
                                                  r.amount(QStringLiteral("DEBIT")))));
         }));
