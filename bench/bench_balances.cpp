@@ -1,10 +1,12 @@
 #include "ExpenseBalanceBaseline.h"
 #include "HostDatabaseGenerator.h"
 #include "RevenueBalanceReference.h"
+#include "StatementReferences.h"
 
 #include "export/ExportError.h"
 #include "export/ExportObserver.h"
 #include "export/ExportRun.h"
+#include "export/files/BalanceFiles.h"
 #include "export/files/FileGroups.h"
 
 #include <QCoreApplication>
@@ -64,7 +66,7 @@ template <typename F> double seconds(F&& step) {
 
 int usage() {
     std::fprintf(stderr, "usage: kavra-bench-balances [--db PATH] [--scale N] [--month MM]"
-                         " [--repeat N] [--stride N] [--only files|revenue|builder|baseline]\n");
+                         " [--repeat N] [--stride N] [--only files|revenue|extra|builder|baseline]\n");
     return 64;
 }
 
@@ -168,6 +170,25 @@ int main(int argc, char* argv[]) {
             std::printf("revenue lines equal in keys, order and amounts as written (%d of %d "
                         "amounts bit-identical, largest gap %.3g); ratio %.0f\n",
                         same.bitIdentical, same.amounts, same.largestGap, ts / std::max(tm, 1e-6));
+        }
+
+        if (only.isEmpty() || only == QLatin1String("extra")) {
+            ExportRun run(observer, db);
+            bench::prepareMonth(run, month);
+            QList<QStringList> grouped, bySubselect;
+            const double tg =
+                seconds([&] { grouped = bench::rowsOf(db, extraExpenseStatement(run), true); });
+            const double ts = seconds([&] {
+                bySubselect = bench::rowsOf(db, bench::extraExpenseBalanceBySubselect(run), true);
+            });
+            std::printf("extra-budget expense balance (DX): grouped %lld lines in %.3f s, "
+                        "sub-select per group %lld lines in %.3f s\n",
+                        qlonglong(grouped.size()), tg, qlonglong(bySubselect.size()), ts);
+            if (grouped != bySubselect) {
+                std::printf("DX LINES DIFFER\n");
+                return 1;
+            }
+            std::printf("DX lines equal in keys, order and amounts as written\n");
         }
 
         ExpenseBalanceTable built, reference;

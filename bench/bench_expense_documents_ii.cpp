@@ -1,4 +1,4 @@
-#include "ExpenseDocumentsIIReference.h"
+#include "StatementReferences.h"
 #include "HostDatabaseGenerator.h"
 
 #include "export/ExportError.h"

@@ -1,4 +1,4 @@
-#include "ExpenseDocumentsIIReference.h"
+#include "StatementReferences.h"
 #include "RunRecorder.h"
 #include "TestDatabase.h"
 
@@ -49,10 +49,7 @@ void TestPaymentReversalsReference::setBasedEqualsJoinedToSituacao() {
         QVERIFY(test::exec(QString::fromLatin1(sql)));
     test::RunRecorder observer;
     ExportRun run(observer, Connection::database());
-    ExportInputs in;
-    in.month = month;
-    in.municipio = QStringLiteral("035");
-    QVERIFY(run.prepare(in, QStringLiteral("2011")));
+    QVERIFY(bench::prepareMonth(run, month));
     const QList<QStringList> setBased =
         bench::rowsOf(Connection::database(), paymentReversalsSql(run));
     const QList<QStringList> joined =

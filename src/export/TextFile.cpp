@@ -48,7 +48,9 @@ void TextFile::writeLine(QStringView line) {
     QByteArray bytes = toWindows1252(line);
     bytes.append("\r\n", 2);
     errno = 0;
-    if (m_file.write(bytes) != bytes.size() || !m_file.flush())
+    // Lines collect in the file's buffer: nobody reads the temporary file, and
+    // a failed write still shows here or in commit(), which flushes and syncs.
+    if (m_file.write(bytes) != bytes.size())
         fail(QStringLiteral("gravar"), m_path);
     ++m_lines;
 }

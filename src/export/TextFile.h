@@ -5,11 +5,10 @@
 
 namespace kavra {
 
-// An export file: one Windows-1252 line with CR LF per record, each handed to
-// the operating system before the next. It is written under a temporary name
-// beside its final one and takes the final name only in commit(), once every
-// line is on disk: a file stopped by a full disk, an error or a killed process
-// never looks complete. Failures throw ExportError.
+// An export file: one Windows-1252 line with CR LF per record. It is written
+// under a temporary name beside its final one and takes the final name only in
+// commit(), once every line is on disk: a file stopped by a full disk, an error
+// or a killed process never looks complete. Failures throw ExportError.
 class TextFile {
 public:
     explicit TextFile(const QString& path);

@@ -51,9 +51,9 @@ void TestExportFiles::writerBytes() {
         file.writeLine(u"\"ACAI\",Ç€");
         file.writeLine(u"中😀é");
         file.writeLine(u"");
-        // Until commit the lines are only under the temporary name.
+        // Until commit nothing is under the final name.
         QVERIFY(!QFile::exists(path));
-        QCOMPARE(readAll(temporary), QByteArray("\"ACAI\",\xc7\x80\r\n??\xe9\r\n\r\n"));
+        QVERIFY(QFile::exists(temporary));
         file.commit();
         QCOMPARE(file.lines(), 3);
     }

@@ -1,3 +1,5 @@
+#include "export/files/BalanceFiles.h"
+
 #include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
 #include "export/files/FileGroups.h"
@@ -40,24 +42,6 @@ Sql extraRevenueStatement(const RunContext& run) {
            QStringLiteral(") GROUP BY E.CODIGO_ORG, E.EMPRESA, R.BALCO_TCE");
 }
 
-Sql extraExpenseStatement(const RunContext& run) {
-    return Sql(QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, B.BALCO_TCE,"
-                              " SUM(A.VAPAG) AS ACUMULADO,"
-                              " COALESCE((SELECT SUM(MA.VAPAG) FROM VIEWVAPAG MA"
-                              " INNER JOIN DESDIS MB ON MB.FICHA = MA.FICHA") +
-               OrganFilter::joins(QStringLiteral("MB.EMPRESA"), QStringLiteral("ME"),
-                                  QStringLiteral("MO")) +
-               QStringLiteral(" WHERE (MB.EXTRA = 'S') AND (MA.DTPAG BETWEEN ")) +
-           run.firstDayParam() + QStringLiteral(" AND ") + run.lastDayParam() +
-           QStringLiteral(") AND (ME.CODIGO_ORG = E.CODIGO_ORG) AND (ME.EMPRESA = E.EMPRESA)"
-                          " AND (MB.BALCO_TCE = B.BALCO_TCE)), 0) AS MES"
-                          " FROM VIEWVAPAG A INNER JOIN DESDIS B ON B.FICHA = A.FICHA") +
-           OrganFilter::joins(QStringLiteral("B.EMPRESA")) +
-           QStringLiteral(" WHERE (B.EXTRA = 'S') AND (A.DTPAG <= ") + run.lastDayParam() +
-           QStringLiteral(") AND (") + run.organCondition() +
-           QStringLiteral(") GROUP BY E.CODIGO_ORG, E.EMPRESA, B.BALCO_TCE");
-}
-
 // RX and DX share their record: the item's court code and its two amounts.
 void writeExtraBalance(const RunContext& run, const QString& type, const Row& r, FileWriter& out) {
     out.write(entityHead(run, type, r)
@@ -89,6 +73,26 @@ void writeExpenseBalance(const RunContext& run, const ExpenseBalanceRow& b, File
 }
 
 } // namespace
+
+// Each group's month amount is a conditional sum over the group's own rows: the
+// month's payments are among those up to the last day. Read per group from the
+// payments view, it walked the entity's commitments once per group. A group
+// without a court code has no month amount (its code matches no other row).
+// The year's payments up to the month are most of the table: "+ 0" reads it in
+// storage order rather than through the date index.
+Sql extraExpenseStatement(const RunContext& run) {
+    return Sql(QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, B.BALCO_TCE,"
+                              " SUM(A.VAPAG) AS ACUMULADO,"
+                              " IIF(B.BALCO_TCE IS NULL, 0,"
+                              " COALESCE(SUM(IIF(A.DTPAG >= ")) +
+           run.firstDayParam() +
+           QStringLiteral(", A.VAPAG, 0)), 0)) AS MES"
+                          " FROM VIEWVAPAG A INNER JOIN DESDIS B ON B.FICHA = A.FICHA") +
+           OrganFilter::joins(QStringLiteral("B.EMPRESA")) +
+           QStringLiteral(" WHERE (B.EXTRA = 'S') AND (A.DTPAG + 0 <= ") + run.lastDayParam() +
+           QStringLiteral(") AND (") + run.organCondition() +
+           QStringLiteral(") GROUP BY E.CODIGO_ORG, E.EMPRESA, B.BALCO_TCE");
+}
 
 void BALANCETES(RunContext& run) {
     run.ensureFolder({});

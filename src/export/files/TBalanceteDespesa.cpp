@@ -18,18 +18,21 @@ namespace {
 using A = BalanceAmount;
 
 // One amount of a movement table: the condition a movement must meet (besides
-// "up to the last day"), whether only the month counts, and whether the sum is
-// stored with its sign turned (annulments, reductions and reversals).
+// "up to the last day"), whether only the month counts, whether only budget
+// fichas (EXTRA 'N') count, and whether the sum is stored with its sign turned
+// (annulments, reductions and reversals).
 struct Measure {
     A target;
     bool month;
     const char* condition;
+    bool budgetFichasOnly;
     bool negate;
 };
 
-// A movement table reached from the ficha (alias D) of each movement.
+// A movement table and the ficha of each movement.
 struct MovementSource {
     const char* from;
+    const char* ficha;
     const char* date;
     const char* value;
     std::vector<Measure> measures;
@@ -45,45 +48,44 @@ constexpr int kKeyCount = 7;
 // no supplier row counts up to date but not in the month.
 const std::vector<MovementSource>& movementSources() {
     static const std::vector<MovementSource> sources{
-        {"DESALD S INNER JOIN DESDIS D ON D.FICHA = S.FICHA", "S.DTLAN", "S.VALOR",
-         {{A::SuplementadoMes, true, "S.VALOR > 0 AND S.IE <> 8 AND S.IE <> 9", false},
-          {A::Suplementado, false, "S.VALOR > 0 AND S.IE <> 8 AND S.IE <> 9", false},
-          {A::AnulacaoDotacMes, true, "S.VALOR < 0 AND S.IE <> 8 AND S.IE <> 9", true},
-          {A::AnulacaoDotac, false, "S.VALOR < 0 AND S.IE <> 8 AND S.IE <> 9", true},
-          {A::SubtraidoMes, true, "S.VALOR < 0 AND (S.IE = 8 OR S.IE = 9)", true},
-          {A::Subtraido, false, "S.VALOR < 0 AND (S.IE = 8 OR S.IE = 9)", true},
-          {A::AcrescimoMes, true, "S.VALOR > 0 AND (S.IE = 8 OR S.IE = 9)", false},
-          {A::Acrescimo, false, "S.VALOR > 0 AND (S.IE = 8 OR S.IE = 9)", false}}},
-        {"DESPES E INNER JOIN DESDIS D ON D.FICHA = E.FICHA", "E.DATAE", "E.VADEM",
-         {{A::EmpenhoMes, true, "E.VADEM > 0", false},
-          {A::Empenho, false, "E.VADEM > 0", false},
-          {A::AnulacaoEmpMes, true, "E.VADEM < 0", true},
-          {A::AnulacaoEmp, false, "E.VADEM < 0", true}}},
+        {"DESALD S", "S.FICHA", "S.DTLAN", "S.VALOR",
+         {{A::SuplementadoMes, true, "S.VALOR > 0 AND S.IE <> 8 AND S.IE <> 9", false, false},
+          {A::Suplementado, false, "S.VALOR > 0 AND S.IE <> 8 AND S.IE <> 9", false, false},
+          {A::AnulacaoDotacMes, true, "S.VALOR < 0 AND S.IE <> 8 AND S.IE <> 9", false, true},
+          {A::AnulacaoDotac, false, "S.VALOR < 0 AND S.IE <> 8 AND S.IE <> 9", false, true},
+          {A::SubtraidoMes, true, "S.VALOR < 0 AND (S.IE = 8 OR S.IE = 9)", false, true},
+          {A::Subtraido, false, "S.VALOR < 0 AND (S.IE = 8 OR S.IE = 9)", false, true},
+          {A::AcrescimoMes, true, "S.VALOR > 0 AND (S.IE = 8 OR S.IE = 9)", false, false},
+          {A::Acrescimo, false, "S.VALOR > 0 AND (S.IE = 8 OR S.IE = 9)", false, false}}},
+        {"DESPES E", "E.FICHA", "E.DATAE", "E.VADEM",
+         {{A::EmpenhoMes, true, "E.VADEM > 0", false, false},
+          {A::Empenho, false, "E.VADEM > 0", false, false},
+          {A::AnulacaoEmpMes, true, "E.VADEM < 0", false, true},
+          {A::AnulacaoEmp, false, "E.VADEM < 0", false, true}}},
         {"VIEWLIQ L INNER JOIN DESPES P ON P.PKEMP = L.PKEMP"
-         " INNER JOIN DESDIS D ON D.FICHA = P.FICHA"
          " LEFT JOIN DESFOR C ON C.CODIF = P.CODIF",
-         "L.DATAE", "L.VADEM",
-         {{A::LiqMes, true, "D.EXTRA = 'N' AND C.CODIF IS NOT NULL AND L.VADEM > 0", false},
-          {A::Liq, false, "L.VADEM > 0", false},
-          {A::EstornoLiqMes, true, "L.VADEM < 0", true},
-          {A::EstornoLiq, false, "L.VADEM < 0", true}}},
-        {"DESSUB L INNER JOIN DESPES P ON P.PKEMP = L.PKEMP"
-         " INNER JOIN DESDIS D ON D.FICHA = P.FICHA",
-         "L.DTPAG", "L.VADEM",
-         {{A::PagoMes, true, "L.VADEM > 0", false},
-          {A::Pago, false, "L.VADEM > 0", false},
-          {A::EstornoPagMes, true, "L.VADEM < 0", true},
-          {A::EstornoPag, false, "L.VADEM < 0", true}}},
+         "P.FICHA", "L.DATAE", "L.VADEM",
+         {{A::LiqMes, true, "C.CODIF IS NOT NULL AND L.VADEM > 0", true, false},
+          {A::Liq, false, "L.VADEM > 0", false, false},
+          {A::EstornoLiqMes, true, "L.VADEM < 0", false, true},
+          {A::EstornoLiq, false, "L.VADEM < 0", false, true}}},
+        {"DESSUB L INNER JOIN DESPES P ON P.PKEMP = L.PKEMP", "P.FICHA", "L.DTPAG", "L.VADEM",
+         {{A::PagoMes, true, "L.VADEM > 0", false, false},
+          {A::Pago, false, "L.VADEM > 0", false, false},
+          {A::EstornoPagMes, true, "L.VADEM < 0", false, true},
+          {A::EstornoPag, false, "L.VADEM < 0", false, true}}},
     };
     return sources;
 }
 
-// One pass over a movement table: every amount of every classification, by
-// conditional sums grouped on the classification of the movement's ficha.
+// One pass over a movement table: every amount of every ficha, by conditional
+// sums. The year's movements up to the month are most of the table, so it is
+// read in storage order ("+ 0" keeps the date and ficha indexes out) and sorted
+// once on the ficha alone; the fichas are merged into classifications here.
 Sql groupedStatement(const MovementSource& source, const ExpenseBalanceInputs& in) {
-    Sql sql = QStringLiteral("SELECT ") + kKeyColumns;
     const QString date = QLatin1String(source.date);
     const QString value = QLatin1String(source.value);
+    Sql sql = QStringLiteral("SELECT ") + QLatin1String(source.ficha) + QStringLiteral(" + 0");
     for (const Measure& m : source.measures) {
         sql += QStringLiteral(", SUM(IIF(");
         if (m.month)
@@ -92,11 +94,21 @@ Sql groupedStatement(const MovementSource& source, const ExpenseBalanceInputs& i
         sql += QLatin1String(m.condition) + QStringLiteral(", ") + value + QStringLiteral(", 0))");
     }
     return sql + Sql(QStringLiteral(" FROM ") + QLatin1String(source.from) +
-                     QStringLiteral(" WHERE ") + date + QStringLiteral(" <= ")) +
-           Sql::param(in.lastDay) + QStringLiteral(" GROUP BY ") + kKeyColumns;
+                     QStringLiteral(" WHERE ") + date + QStringLiteral(" + 0 <= ")) +
+           Sql::param(in.lastDay) + QStringLiteral(" GROUP BY 1");
 }
 
-// The text the database compares: trailing blanks do not count, NULL stays apart
+// The text the database compares: CHAR comes padded with blanks, which
+// comparisons ignore.
+QString withoutTrailingBlanks(QString text) {
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+// The key the database compares: trailing blanks do not count, NULL stays apart
 // from every text.
 QString matchKey(const QVariantList& values) {
     QString key;
@@ -105,11 +117,7 @@ QString matchKey(const QVariantList& values) {
             key += QStringLiteral("\x01|");
             continue;
         }
-        QString text = v.toString();
-        qsizetype end = text.size();
-        while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-            --end;
-        text.truncate(end);
+        const QString text = withoutTrailingBlanks(v.toString());
         key += QString::number(text.size()) + QLatin1Char(':') + text + QLatin1Char('|');
     }
     return key;
@@ -120,6 +128,29 @@ QVariantList keyOf(const QSqlQuery& q, int first) {
     for (int i = 0; i < kKeyCount; ++i)
         key << q.value(first + i);
     return key;
+}
+
+// A ficha whose classification is one of the main query's: the classifications
+// it adds to and whether it is a budget ficha.
+struct Ficha {
+    const std::vector<size_t>* classes;
+    bool budget;
+};
+
+QHash<int, Ficha> fichasOf(const QSqlDatabase& db,
+                           const QHash<QString, std::vector<size_t>>& byKey) {
+    QHash<int, Ficha> fichas;
+    QSqlQuery q = runStatement(
+        db, Sql(QStringLiteral("SELECT D.FICHA, ") + kKeyColumns +
+                QStringLiteral(", D.EXTRA FROM DESDIS D")));
+    while (fetchNext(q)) {
+        const auto it = byKey.constFind(matchKey(keyOf(q, 1)));
+        if (it != byKey.constEnd())
+            fichas.insert(q.value(0).toInt(),
+                          {&*it, withoutTrailingBlanks(q.value(1 + kKeyCount).toString()) ==
+                                     QLatin1String("N")});
+    }
+    return fichas;
 }
 
 // The wait window goes away however the builder ends.
@@ -193,23 +224,32 @@ void TBalanceteDespesa::GeraQuadro(const QSqlDatabase& db, const ExpenseBalanceI
     QHash<QString, std::vector<size_t>> byKey;
     for (size_t i = 0; i < classes.size(); ++i)
         byKey[matchKey(classes[i].key)].push_back(i);
+    const QHash<int, Ficha> fichas = fichasOf(db, byKey);
 
     int step = 1;
     for (const MovementSource& source : sources) {
+        // Raw sums per classification and measure, summed over its fichas.
+        std::vector<std::vector<double>> sums(classes.size(),
+                                              std::vector<double>(source.measures.size(), 0.0));
         QSqlQuery q = runStatement(db, groupedStatement(source, inputs));
         while (fetchNext(q)) {
-            const auto it = byKey.constFind(matchKey(keyOf(q, 0)));
-            if (it == byKey.constEnd())
+            const auto ficha = fichas.constFind(q.value(0).toInt());
+            if (ficha == fichas.constEnd())
                 continue;
             for (size_t m = 0; m < source.measures.size(); ++m) {
-                const Measure& measure = source.measures[m];
-                const double sum = q.value(kKeyCount + int(m)).toDouble();
-                // 0 - x rather than -x: no movement stays 0, never -0.
-                const double value = measure.negate ? 0.0 - sum : sum;
-                for (size_t i : *it)
-                    classes[i].row[measure.target] = value;
+                if (source.measures[m].budgetFichasOnly && !ficha->budget)
+                    continue;
+                const double sum = q.value(1 + int(m)).toDouble();
+                for (size_t i : *ficha->classes)
+                    sums[i][m] += sum;
             }
         }
+        for (size_t i = 0; i < classes.size(); ++i)
+            for (size_t m = 0; m < source.measures.size(); ++m) {
+                const Measure& measure = source.measures[m];
+                // 0 - x rather than -x: no movement stays 0, never -0.
+                classes[i].row[measure.target] = measure.negate ? 0.0 - sums[i][m] : sums[i][m];
+            }
         observer.waitProgress(++step, steps);
     }
 
