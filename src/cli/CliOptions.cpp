@@ -1,5 +1,6 @@
 #include "cli/CliOptions.h"
 
+#include "cli/MonthRange.h"
 #include "export/ExportParams.h"
 
 #include <QCommandLineParser>
@@ -31,7 +32,10 @@ const char* const kHelpTail =
     "  3  an input or a pre-condition was refused (message printed)\n"
     "  4  database or file error\n"
     "  5  cancelled (Ctrl-C: the current file is finished first)\n"
-    " 64  usage error\n";
+    " 64  usage error\n"
+    "With --months, the status of the month that stopped the range (3, 4 or 5),\n"
+    "else 1 when a month logged errors, 2 when no month had anything to export,\n"
+    "0 otherwise.\n";
 } // namespace
 
 bool parseOptions(const QStringList& arguments, CliOptions& options, QString* errorText) {
@@ -42,6 +46,10 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
     const QCommandLineOption month({QStringLiteral("m"), QStringLiteral("month")},
                                    QStringLiteral("Reference month, 01 to 12."),
                                    QStringLiteral("MM"));
+    const QCommandLineOption months(
+        QStringLiteral("months"),
+        QStringLiteral("One run per month of the range, in order (for example 01-12)."),
+        QStringLiteral("MM-MM"));
     const QCommandLineOption root({QStringLiteral("r"), QStringLiteral("root")},
                                   QStringLiteral("Root folder; files go to ROOT/MM/."),
                                   QStringLiteral("DIR"));
@@ -61,7 +69,7 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
         QStringLiteral("error-report"),
         QStringLiteral("After the run, write the error report as a PDF."),
         QStringLiteral("FILE.pdf"));
-    parser.addOptions({month, root, municipio, empresa, tipo, programDir, report});
+    parser.addOptions({month, months, root, municipio, empresa, tipo, programDir, report});
     QList<QCommandLineOption> on, off;
     for (const Toggle& t : kToggles) {
         on << QCommandLineOption(QLatin1String(t.name),
@@ -87,6 +95,18 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
         bool ok = false;
         const int m = parser.value(month).toInt(&ok);
         in.month = ok && m >= 1 && m <= 12 ? m : 0; // refused by the run with its own message
+    }
+    if (parser.isSet(months)) {
+        if (parser.isSet(month)) {
+            *errorText = QStringLiteral("--month and --months exclude each other");
+            return false;
+        }
+        options.months = monthRange(parser.value(months));
+        if (options.months.isEmpty()) {
+            *errorText = QStringLiteral("--months takes a range of months such as 01-12");
+            return false;
+        }
+        in.month = options.months.first();
     }
     in.inicial = ExportInputs::inicialForMonth(in.month);
     options.errorReport = parser.value(report);
@@ -117,8 +137,19 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
             in.*kToggles[i].field = true;
         if (parser.isSet(off.at(i)))
             in.*kToggles[i].field = false;
+        if (kToggles[i].field == &ExportInputs::inicial &&
+            (parser.isSet(on.at(i)) || parser.isSet(off.at(i))))
+            options.orcamentoGiven = parser.isSet(on.at(i)) ? 1 : 0;
     }
     return true;
+}
+
+ExportInputs inputsForMonth(const CliOptions& options, int month) {
+    ExportInputs in = options.inputs;
+    in.month = month;
+    in.inicial = options.orcamentoGiven >= 0 ? options.orcamentoGiven == 1
+                                             : ExportInputs::inicialForMonth(month);
+    return in;
 }
 
 } // namespace kavra::cli

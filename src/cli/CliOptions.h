@@ -23,7 +23,14 @@ struct CliOptions {
     bool helpAsked = false; // --help: `helpText` is printed, nothing runs
     QString helpText;
     QString errorReport; // PDF of the error report, written after the run
+    // --months: one run per month, in order; empty for the single run of `inputs`.
+    QList<int> months;
+    int orcamentoGiven = -1; // --orcamento 1, --sem-orcamento 0, neither -1
 };
+
+// The inputs of one month of a range: the opening budget follows the month
+// unless it was asked for or left out.
+ExportInputs inputsForMonth(const CliOptions& options, int month);
 
 // Fills the inputs: KAVRAPARAM.ini first (as the export form does), then the
 // options given. Returns false with a message for a usage error.

@@ -1,4 +1,5 @@
 #include "cli/CliOptions.h"
+#include "cli/MonthRange.h"
 #include "cli/ProcessSignals.h"
 #include "cli/TerminalObserver.h"
 
@@ -45,6 +46,59 @@ int exitCode(RunResult result) {
     case RunResult::Failed: break;
     }
     return cli::ExitFailure;
+}
+
+QString resultText(RunResult result) {
+    switch (result) {
+    case RunResult::Success: return QStringLiteral("Arquivos Gerados Com Sucesso");
+    case RunResult::WithErrors: return QStringLiteral("Arquivos Gerados Com Erro");
+    case RunResult::NothingExported: return QStringLiteral("Nenhum Arquivo para Ser Exportado");
+    case RunResult::Refused: return QStringLiteral("Geração recusada");
+    case RunResult::Cancelled: return QStringLiteral("Operação Cancelada");
+    case RunResult::Failed: break;
+    }
+    return QStringLiteral("Geração interrompida por erro");
+}
+
+// The month that stopped the range decides; else errors, else nothing at all.
+int rangeExitCode(const QList<std::pair<int, RunResult>>& done) {
+    const RunResult last = done.last().second;
+    if (last == RunResult::Refused || last == RunResult::Failed || last == RunResult::Cancelled)
+        return exitCode(last);
+    bool errors = false, anything = false;
+    for (const auto& month : done) {
+        errors = errors || month.second == RunResult::WithErrors;
+        anything = anything || month.second != RunResult::NothingExported;
+    }
+    return errors ? cli::ExitWithErrors : anything ? cli::ExitSuccess : cli::ExitNothingExported;
+}
+
+// One export run, its logged errors printed and, when asked, its error report written.
+RunResult exportMonth(cli::TerminalObserver& observer, const ExportInputs& inputs,
+                      const QString& errorReport) {
+    ExportRun run(observer, Connection::database());
+    cli::handleInterrupt(&run);
+    RunResult result = run.run(inputs, VeltSettings::read().ano);
+    cli::handleInterrupt(nullptr);
+
+    const auto& entries = run.errorLog().entries();
+    if (!entries.isEmpty() && result != RunResult::Refused) {
+        observer.printLine(QStringLiteral("\nErros registrados (%1):").arg(entries.size()));
+        for (const auto& e : entries)
+            observer.printLine(QStringLiteral("  ") + e.tipo + QStringLiteral(" | ") + e.id +
+                               QStringLiteral(" | ") + e.erro + QStringLiteral(" | ") + e.solucao);
+    }
+    if (!errorReport.isEmpty() && result != RunResult::Refused) {
+        ErrorReport report(ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano),
+                           entries);
+        QString error;
+        if (!report.writePdf(errorReport, &error)) {
+            QTextStream(stderr) << "kavra-export: " << error << '\n';
+            return RunResult::Failed;
+        }
+        observer.printLine(QStringLiteral("Relatório de erros: ") + errorReport);
+    }
+    return result;
 }
 
 bool wantsReport(int argc, char* argv[]) {
@@ -98,27 +152,29 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    ExportRun run(observer, Connection::database());
-    cli::handleInterrupt(&run);
-    const RunResult result = run.run(options.inputs, VeltSettings::read().ano);
-    cli::handleInterrupt(nullptr);
+    if (options.months.isEmpty())
+        return exitCode(exportMonth(observer, options.inputs, options.errorReport));
 
-    const auto& entries = run.errorLog().entries();
-    if (!entries.isEmpty() && result != RunResult::Refused) {
-        observer.printLine(QStringLiteral("\nErros registrados (%1):").arg(entries.size()));
-        for (const auto& e : entries)
-            observer.printLine(QStringLiteral("  ") + e.tipo + QStringLiteral(" | ") + e.id +
-                               QStringLiteral(" | ") + e.erro + QStringLiteral(" | ") + e.solucao);
+    // A range: the months in order, each a whole run; a month that is refused,
+    // fails or is cancelled stops the range.
+    QList<std::pair<int, RunResult>> done;
+    for (int month : options.months) {
+        observer.printLine(QStringLiteral("\n=== Mês %1 ===").arg(month, 2, 10, QLatin1Char('0')));
+        const QString report =
+            options.errorReport.isEmpty() ? QString() : cli::reportForMonth(options.errorReport, month);
+        const RunResult result =
+            exportMonth(observer, cli::inputsForMonth(options, month), report);
+        done.append({month, result});
+        if (result == RunResult::Refused || result == RunResult::Failed ||
+            result == RunResult::Cancelled)
+            break;
     }
-    if (!options.errorReport.isEmpty() && result != RunResult::Refused) {
-        ErrorReport report(ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano),
-                           entries);
-        QString error;
-        if (!report.writePdf(options.errorReport, &error)) {
-            err << "kavra-export: " << error << '\n';
-            return cli::ExitFailure;
-        }
-        observer.printLine(QStringLiteral("Relatório de erros: ") + options.errorReport);
-    }
-    return exitCode(result);
+    observer.printLine(QStringLiteral("\nResumo:"));
+    for (const auto& [month, result] : done)
+        observer.printLine(QStringLiteral("  %1  %2")
+                               .arg(month, 2, 10, QLatin1Char('0'))
+                               .arg(resultText(result)));
+    if (done.size() < options.months.size())
+        observer.printLine(QStringLiteral("  Meses não gerados: %1").arg(options.months.size() - done.size()));
+    return rangeExitCode(done);
 }

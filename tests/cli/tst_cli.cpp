@@ -35,6 +35,9 @@ private slots:
     void emptyDatabaseHasNothingToExport();
     void interruptCancelsAfterTheCurrentFile();
     void helpListsTheExitStatuses();
+    void monthRangeWritesEachMonthInOrder();
+    void monthRangeStopsAtARefusedMonth();
+    void monthRangeUsageErrors();
     void errorReportThatCannotBeWritten();
 
 private:
@@ -227,6 +230,52 @@ void TestCli::interruptCancelsAfterTheCurrentFile() {
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     QVERIFY2(out.contains(QStringLiteral("Operação Cancelada!!")), qPrintable(out));
     QVERIFY(!QFile::exists(root.path() + QStringLiteral("/03/RC201103.CTR")));
+}
+
+void TestCli::monthRangeWritesEachMonthInOrder() {
+    QTemporaryDir root;
+    QStringList args = baseArgs(root.path());
+    args.replace(args.indexOf(QStringLiteral("--month")), QStringLiteral("--months"));
+    args[args.indexOf(QStringLiteral("--months")) + 1] = QStringLiteral("02-03");
+    const Result r = run(args << "--error-report" << root.filePath("erros.pdf"));
+    // February is clean, March logs its commitment without supplier document.
+    QVERIFY2(r.exitCode == 1, qPrintable(r.out + r.err));
+    QVERIFY(r.out.indexOf(QStringLiteral("=== Mês 02 ===")) <
+            r.out.indexOf(QStringLiteral("=== Mês 03 ===")));
+    QVERIFY2(r.out.contains(QStringLiteral("Resumo:\n  02  Arquivos Gerados Com Sucesso\n"
+                                           "  03  Arquivos Gerados Com Erro\n")),
+             qPrintable(r.out));
+    QVERIFY(QFile::exists(root.filePath("02/NE201102.DCD")));
+    QVERIFY(QFile::exists(root.filePath("03/NE201103.DCD")));
+    // February is not a January: no opening budget unless asked for.
+    QVERIFY(!QDir(root.filePath("00")).exists());
+    QVERIFY(readAll(root.filePath("erros-02.pdf")).startsWith("%PDF"));
+    QVERIFY(readAll(root.filePath("erros-03.pdf")).startsWith("%PDF"));
+}
+
+void TestCli::monthRangeStopsAtARefusedMonth() {
+    QTemporaryDir root;
+    QStringList args = baseArgs(root.path());
+    args.replace(args.indexOf(QStringLiteral("--month")), QStringLiteral("--months"));
+    args[args.indexOf(QStringLiteral("--months")) + 1] = QStringLiteral("01-03");
+    args[args.indexOf(QStringLiteral("--municipio")) + 1] = QStringLiteral("35'");
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, 3);
+    QVERIFY2(r.out.contains(QStringLiteral("  01  Geração recusada\n  Meses não gerados: 2")),
+             qPrintable(r.out));
+    QVERIFY(!r.out.contains(QStringLiteral("=== Mês 02 ===")));
+}
+
+void TestCli::monthRangeUsageErrors() {
+    QTemporaryDir root;
+    for (const char* range : {"12-01", "0-3", "1-13", "3-", "x"}) {
+        const Result r = run({QStringLiteral("--months"), QString::fromLatin1(range)});
+        QVERIFY2(r.exitCode == 64 && r.err.contains(QStringLiteral("--months takes a range")),
+                 range);
+    }
+    const Result both = run(baseArgs(root.path()) << "--months" << "01-02");
+    QCOMPARE(both.exitCode, 64);
+    QVERIFY(both.err.contains(QStringLiteral("--month and --months exclude each other")));
 }
 
 void TestCli::helpListsTheExitStatuses() {
