@@ -21,6 +21,9 @@ constexpr int kEntities = 12; // entity 12 belongs to another municipality
 constexpr int kCatecs = 80;
 constexpr int kProjects = 60;
 constexpr int kSuppliers = 2000;
+// The organ of each entity; "02" is the town council's.
+constexpr const char* kEntityOrgans[kEntities] = {"AA", "02", "03", "AA", "AA", "03",
+                                                  "AA", "AA", "02", "02", "AA", "09"};
 
 class Inserter {
 public:
@@ -51,6 +54,19 @@ QString projativ(int i) {
     return QString::number(i < kProjects / 2 ? 1001 + i : 2001 + i - kProjects / 2);
 }
 
+// A person's document with its two check digits, as it is typed: 000.000.000-00.
+QString cpf(int base) {
+    QString digits = code(base % 1000000000, 9);
+    for (int length = 9; length < 11; ++length) {
+        int sum = 0;
+        for (int i = 0; i < length; ++i)
+            sum += digits[i].digitValue() * (length + 1 - i);
+        digits += QString::number(sum * 10 % 11 % 10);
+    }
+    return QStringLiteral("%1.%2.%3-%4")
+        .arg(digits.mid(0, 3), digits.mid(3, 3), digits.mid(6, 3), digits.mid(9));
+}
+
 class Generator {
 public:
     Generator(const QSqlDatabase& db, int scale) : m_db(db), m_scale(scale) {}
@@ -66,6 +82,7 @@ public:
         creditsAndOtherMonthly();
         contractsWorksAssets();
         procurement();
+        budgetAndRegisters();
         return m_counts;
     }
 
@@ -91,10 +108,8 @@ private:
         Inserter entity(
             m_db,
             QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODIGO_ORG) VALUES (?, ?, ?)"));
-        static const char* const organs[kEntities] = {"AA", "02", "03", "AA", "AA", "03",
-                                                      "AA", "AA", "02", "02", "AA", "09"};
         for (int e = 1; e <= kEntities; ++e)
-            entity({e, QStringLiteral("ENTIDADE %1").arg(e), QLatin1String(organs[e - 1])});
+            entity({e, QStringLiteral("ENTIDADE %1").arg(e), QLatin1String(kEntityOrgans[e - 1])});
         Inserter supplier(m_db, QStringLiteral("INSERT INTO DESFOR (CODIF, NOME) VALUES (?, ?)"));
         for (int s = 1; s <= kSuppliers; ++s)
             supplier({s, QStringLiteral("FORNECEDOR %1").arg(s)});
@@ -541,6 +556,129 @@ private:
         }
         m_counts.procurements = processes;
         m_counts.quotations = count(QStringLiteral("CADPRO"));
+    }
+
+    // What the month's budget and register files read (DE, PA, EP, PG, GE, UG,
+    // OD, RC), last and from a random sequence of its own. The approved budget
+    // is each budget ficha's own allocation, but for every 37th ficha, which is
+    // a special credit opened in the year instead (every fifth of those an
+    // extraordinary one: EP lists their changes of the month). Every ficha names
+    // a budget unit of its entity, one managing unit per entity. The fichas'
+    // unit and credit columns and the projects' names were empty; of the other
+    // files only CA reads one of them (its kind X for the extraordinary ones).
+    void budgetAndRegisters() {
+        std::mt19937 rng{20110601};
+        const auto draw = [&rng](int range) { return int(rng() % unsigned(range)); };
+        const auto pastDay = [&draw](int fromYear, int years) {
+            return QDate(fromYear + draw(years), 1 + draw(12), 1 + draw(28));
+        };
+
+        Inserter unit(m_db, QStringLiteral("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO,"
+                                           " NOME, CODAUDESP, LEI_NUMERO, DT_LEI)"
+                                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+        static const char* const unitNames[] = {
+            "GABINETE", "SECRETARIA DE ADMINISTRACAO", "SECRETARIA DE FINANCAS",
+            "DEPARTAMENTO DE EDUCACAO", "FUNDO MUNICIPAL DE SAUDE",
+            "SECRETARIA DE OBRAS E SERVICOS URBANOS", "DEPARTAMENTO DE ASSISTENCIA SOCIAL"};
+        static const char* const councilUnitNames[] = {
+            "MESA DIRETORA", "SECRETARIA DA CAMARA", "DIRETORIA ADMINISTRATIVA",
+            "DIRETORIA FINANCEIRA", "ESCOLA DO LEGISLATIVO", "OUVIDORIA", "CONTROLE INTERNO"};
+        for (int e = 1; e <= kEntities; ++e) {
+            // The legislative power is the town council's organ.
+            const bool council = qstrcmp(kEntityOrgans[e - 1], "02") == 0;
+            const QString power = council ? QStringLiteral("02") : QStringLiteral("01");
+            const int units = 2 + draw(4);
+            // One entity's units were created without a law on record.
+            const bool law = e != 7;
+            const QDate lawDate = pastDay(1985, 25);
+            const int lawNumber = 800 + draw(1500);
+            for (int u = 1; u <= units; ++u)
+                unit({power, code(e, 3), code(u, 2), power + code(e, 3) + code(u, 2),
+                      QStringLiteral("%1 - ENTIDADE %2")
+                          .arg(QLatin1String((council ? councilUnitNames : unitNames)[(e + u) % 7]))
+                          .arg(e),
+                      e, law ? QVariant(lawNumber) : QVariant(), law ? QVariant(lawDate) : QVariant()});
+        }
+
+        for (const char* sql : {
+                 "UPDATE DESDIS D SET ORGAO = LPAD(CAST(D.EMPRESA AS VARCHAR(3)), 3, '0'),"
+                 " PODER = (SELECT FIRST 1 T.PODER FROM TABUNIDADE T"
+                 " WHERE T.ORGAO = LPAD(CAST(D.EMPRESA AS VARCHAR(3)), 3, '0')),"
+                 " UNIDADE = LPAD(CAST(1 + MOD(D.FICHA / 12, (SELECT COUNT(*) FROM TABUNIDADE T"
+                 " WHERE T.ORGAO = LPAD(CAST(D.EMPRESA AS VARCHAR(3)), 3, '0'))) AS VARCHAR(2)),"
+                 " 2, '0'),"
+                 " CREDITO = CASE WHEN MOD(D.FICHA, 185) = 13 THEN 'EX'"
+                 " WHEN MOD(D.FICHA, 37) = 13 THEN 'ES' END WHERE D.EXTRA = 'N'",
+                 // The social functions (08 to 10) in the other sphere.
+                 "INSERT INTO DESORC (EMPRESA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, ACAO, CATEC,"
+                 " ESFERA, DOTAC)"
+                 " SELECT EMPRESA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, ACAO, CATEC,"
+                 " IIF(FUNCAO IN ('08', '09', '10'), 30, 10), DOTAC FROM DESDIS"
+                 " WHERE EXTRA = 'N' AND CREDITO IS NULL",
+                 // Every third project's indicator left empty: it takes the name.
+                 "UPDATE TABPROJATIV SET NOME = IIF(PROJATIV STARTING WITH '1',"
+                 " 'CONSTRUCAO, REFORMA E AMPLIACAO DE PREDIOS PUBLICOS - PROJETO ',"
+                 " 'MANUTENCAO DAS ATIVIDADES DOS SERVICOS MUNICIPAIS - ATIVIDADE ') || PROJATIV,"
+                 " INDICADOR = CASE MOD(CAST(PROJATIV AS INTEGER), 3) WHEN 0 THEN NULL"
+                 " WHEN 1 THEN 'PERCENTUAL DE EXECUCAO FISICA DA META PREVISTA'"
+                 " ELSE 'NUMERO DE ATENDIMENTOS REALIZADOS NO EXERCICIO' END",
+                 "INSERT INTO PARAMORC (LEI, PERCE, DTLEI, DTPUBLICACAO)"
+                 " VALUES ('2.874', 20, DATE '2010-12-10', DATE '2010-12-14')",
+             })
+            execute(QString::fromLatin1(sql));
+
+        Inserter programme(m_db,
+                           QStringLiteral("INSERT INTO TABPROGRAMA (PROGRAMA, NOME) VALUES (?, ?)"));
+        static const char* const programmes[] = {
+            "GESTAO ADMINISTRATIVA E FINANCEIRA", "PROCESSO LEGISLATIVO", "ENSINO FUNDAMENTAL",
+            "EDUCACAO INFANTIL", "ATENCAO BASICA A SAUDE", "ASSISTENCIA SOCIAL",
+            "SANEAMENTO BASICO", "INFRAESTRUTURA URBANA", "DEFESA CIVIL", "CULTURA E LAZER",
+            "ESPORTE E JUVENTUDE", "MEIO AMBIENTE", "DESENVOLVIMENTO RURAL", "TRANSPORTE ESCOLAR",
+            "PREVIDENCIA DOS SERVIDORES"};
+        constexpr int kProgrammes = 30;
+        for (int p = 1; p <= kProgrammes; ++p)
+            programme({code(p, 4), QLatin1String(programmes[(p - 1) % 15]) +
+                                       (p > 15 ? QStringLiteral(" - SEGUNDA ETAPA") : QString())});
+        // Programmes the fichas name beyond those (large scales).
+        execute(QStringLiteral("INSERT INTO TABPROGRAMA (PROGRAMA, NOME)"
+                               " SELECT DISTINCT PROGRAMA, 'PROGRAMA ' || PROGRAMA FROM DESDIS"
+                               " WHERE PROGRAMA > '%1'")
+                    .arg(code(kProgrammes, 4)));
+
+        // An expense orderer for every other entity (entity 1's is code 1);
+        // every fourth entity changed orderer during the year.
+        Inserter manager(m_db, QStringLiteral("INSERT INTO KAVRA_GEST (CODIGO, EMPRESA, CPF,"
+                                              " INGRESSO, VINCULO, NOMEACAO, DT_INICIO, DT_FIM,"
+                                              " NOME, CARGO, TIPO)"
+                                              " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '1')"));
+        static const char* const entries[] = {"E", "C", "N"};
+        static const char* const bonds[] = {"L", "E", "J"};
+        for (int e = 2; e <= kEntities; ++e) {
+            const bool changed = e % 4 == 0;
+            const QDate handover(2011, 2 + draw(9), 1);
+            const auto add = [&](int codigo, const QDate& from, const QVariant& to) {
+                manager({codigo, e, cpf(100000000 + draw(800000000)),
+                         QLatin1String(entries[draw(3)]), QLatin1String(bonds[draw(3)]),
+                         QStringLiteral("PORT %1/%2").arg(1 + draw(90)).arg(code(from.year() % 100, 2)),
+                         from, to, QStringLiteral("ORDENADOR %1 DA ENTIDADE %2").arg(codigo).arg(e),
+                         code(1 + draw(6), 2)});
+            };
+            if (changed)
+                add(30 + e, pastDay(2009, 2), handover.addDays(-1));
+            add(10 + e, changed ? handover : pastDay(2009, 2), QVariant());
+        }
+
+        execute(QStringLiteral(
+            "INSERT INTO KAVRA_RESP (CODIGO, GESTOR_CPF, GESTOR_NOME, GESTOR_CARGO, CONT_CPF,"
+            " CONT_CRC, CONT_NOME, EMP_CNPJ, EMP_NOME, INF_CPF, INF_NOME, INF_CNPJ, INF_EMPRESA)"
+            " VALUES (1, '111.444.777-35', 'ORDENADOR', '00', '%1', '1SP-204117/O-3',"
+            " 'CONTADOR DO MUNICIPIO', '11.222.333/0001-81', 'ESCRITORIO DE CONTABILIDADE PUBLICA',"
+            " '%2', 'RESPONSAVEL PELA INFORMATICA', '11.222.333/0001-81',"
+            " 'ASSESSORIA EM SISTEMAS PUBLICOS')")
+                    .arg(cpf(100000000 + draw(800000000)), cpf(100000000 + draw(800000000))));
+        m_counts.approvedBudget = count(QStringLiteral("DESORC"));
+        m_counts.units = count(QStringLiteral("TABUNIDADE"));
+        m_counts.managers = count(QStringLiteral("KAVRA_GEST"));
     }
 
     void execute(const QString& sql) {

@@ -22,6 +22,9 @@ struct GeneratedCounts {
     int assetMovements = 0;
     int procurements = 0; // processes (CADLIC)
     int quotations = 0;   // their items' quotations (CADPRO)
+    int approvedBudget = 0; // rows of the approved budget (DESORC)
+    int units = 0;          // budget units (TABUNIDADE)
+    int managers = 0;       // KAVRA_GEST
 };
 
 // A large host database for the municipality 35, year 2011, with movements all

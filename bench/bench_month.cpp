@@ -1,5 +1,8 @@
 #include "ChildProcess.h"
+#include "FirebirdServer.h"
 #include "HostDatabaseGenerator.h"
+
+#include "data/VeltSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +25,7 @@ double median(std::vector<double> values) {
 
 int usage() {
     std::fprintf(stderr, "usage: kavra-bench-month [--dir DIR] [--scale N] [--runs N] [--month MM]"
-                         " [--export PATH]\n");
+                         " [--export PATH] [--server]\n");
     return 64;
 }
 
@@ -39,19 +42,26 @@ bool parseFileLine(const QByteArray& line, QString* name, int* rows) {
 
 } // namespace
 
-// Builds (or reuses) the bench database in DIR, then runs a whole export of the
-// month with every option through the command line, as a user would: a warm-up,
-// then `runs` runs, each beside a full backup read of the same database
-// (gbak to /dev/null). Prints per file its rows and median time (the gap
-// between its status line and the one before; the first file carries the
-// process start), the median total, the peak memory, gbak's median and the ratio.
+// Builds (or reuses) the bench database in DIR, then runs a whole monthly
+// delivery through the command line, as a user would: a warm-up, then `runs`
+// runs, each beside a full backup read of the same database (gbak to
+// /dev/null). Prints per file its rows and median time (the gap between its
+// status line and the one before; the first file carries the process start),
+// the median total, the peak memory, gbak's median and the ratio. With
+// --server the export and gbak go through a Firebird server that the bench
+// starts on this machine for the runs.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     int scale = 1, runs = 3, month = 12;
+    bool server = false;
     QString dir, exportProgram;
     for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--server")) {
+            server = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return usage();
         const QString& a = args[i];
@@ -77,6 +87,13 @@ int main(int argc, char* argv[]) {
     if (exportProgram.isEmpty())
         exportProgram = here.filePath(QStringLiteral("../src/cli/kavra-export"));
     dir = QDir(dir).absolutePath();
+    if (server && bench::FirebirdServer::program().isEmpty()) {
+        std::fprintf(stderr,
+                     "kavra-bench-month --server: the Firebird 3 server is not installed;"
+                     " install it with: apt-get install -y %s\n",
+                     qPrintable(bench::FirebirdServer::package()));
+        return 1;
+    }
 
     const QString database = dir + QStringLiteral("/dados/ARQ2011/VELT2011.FDB");
     if (!QFile::exists(database)) {
@@ -93,35 +110,54 @@ int main(int argc, char* argv[]) {
     } else {
         std::printf("database %s (reused; delete it to generate it again)\n", qPrintable(database));
     }
+
+    // The export logs in with Velt.ini's user and password, here the defaults
+    // (not written there, not printed); the server learns them, gbak reads the
+    // password from the environment.
+    const VeltSettings login = VeltSettings::fromFile(QStringLiteral("/dev/null"));
+    bench::FirebirdServer firebird;
+    QString host;
+    if (server) {
+        QString error;
+        if (!firebird.start(login.usuario, login.senha, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        qputenv("ISC_PASSWORD", login.senha.toLocal8Bit());
+        host = QStringLiteral("localhost");
+        std::printf("Firebird server started (localhost, port %d)\n", firebird.port());
+    }
     QFile ini(dir + QStringLiteral("/Velt.ini"));
     if (!ini.open(QIODevice::WriteOnly))
         return 1;
-    ini.write(QStringLiteral("[VELT]\r\nAno=2011\r\nServidor=\r\nSO_Servidor=LINUX\r\n"
-                             "Caminho_Base_Dados=%1/dados/\r\nDiretorio_Servidor=\r\n")
-                  .arg(dir)
+    // On the server's own machine its folder is the program's data folder too.
+    ini.write(QStringLiteral("[VELT]\r\nAno=2011\r\nServidor=%2\r\nSO_Servidor=LINUX\r\n"
+                             "Caminho_Base_Dados=%1/dados/\r\nDiretorio_Servidor=%3\r\n")
+                  .arg(dir, host, server ? dir + QStringLiteral("/dados/") : QString())
                   .toUtf8());
     ini.close();
 
-    // The run writes into folders that exist already, as on the users' machines.
+    // The run writes into a folder that exists already, as on the users' machines.
     const QString monthFolder = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-    for (const QString& folder : {monthFolder, QStringLiteral("00")})
-        QDir().mkpath(dir + QStringLiteral("/export/") + folder);
+    QDir().mkpath(dir + QStringLiteral("/export/") + monthFolder);
 
+    // The monthly delivery: the opening budget (--orcamento) is January's run
+    // of its own, and with it CF and the asset files are empty by rule.
     const QStringList exportArgs{
         QStringLiteral("--program-dir"),   dir,
-        QStringLiteral("--month"),         QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0')),
+        QStringLiteral("--month"),         monthFolder,
         QStringLiteral("--tipo-entidade"), QStringLiteral("0"),
         QStringLiteral("--root"),          dir + QStringLiteral("/export/"),
         QStringLiteral("--municipio"),     QStringLiteral("035"),
         QStringLiteral("--empresa"),       QStringLiteral("1"),
-        QStringLiteral("--orcamento"),     QStringLiteral("--licitacoes"),
-        QStringLiteral("--contratos"),     QStringLiteral("--obras"),
-        QStringLiteral("--patrimonio"),    QStringLiteral("--pessoal")};
+        QStringLiteral("--licitacoes"),    QStringLiteral("--contratos"),
+        QStringLiteral("--obras"),         QStringLiteral("--patrimonio"),
+        QStringLiteral("--pessoal")};
     const QStringList gbakArgs{QStringLiteral("-b"),
                                QStringLiteral("-g"),
                                QStringLiteral("-user"),
-                               QStringLiteral("KRNVELT8"),
-                               database,
+                               login.usuario,
+                               server ? host + QLatin1Char(':') + database : database,
                                QStringLiteral("stdout")};
 
     // The warm-up fills the caches; the runs that follow are measured.
@@ -164,7 +200,10 @@ int main(int argc, char* argv[]) {
     const double total = median(totals), backup = median(backups);
     std::printf("\nwhole run (median of %d): %.2f s, peak memory %.0f MiB (largest %.0f)\n", runs,
                 total, median(peaks), *std::max_element(peaks.begin(), peaks.end()));
-    std::printf("gbak -b -g of the same database (median of %d): %.2f s\n", runs, backup);
+    std::printf("gbak -b -g of the same database%s (median of %d): %.2f s\n",
+                server ? " through the server" : "", runs, backup);
     std::printf("ratio export / backup read: %.1f\n", total / backup);
+    if (server)
+        std::printf("server peak memory over every run: %.0f MiB\n", firebird.peakMiB());
     return 0;
 }
