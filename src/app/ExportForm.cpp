@@ -4,6 +4,7 @@
 #include "app/StatusListView.h"
 #include "data/Connection.h"
 #include "data/VeltSettings.h"
+#include "delivery/DeliveryPackage.h"
 #include "export/ExportError.h"
 #include "export/ExportParams.h"
 #include "export/RecordHelpers.h"
@@ -55,6 +56,9 @@ ExportForm::~ExportForm() {
         m_worker->requestCancel();
         m_thread->wait();
     }
+    // A package being written is finished: it takes seconds at most.
+    if (m_packaging)
+        m_packaging->wait();
 }
 
 QString ExportForm::cancellingText() {
@@ -143,17 +147,24 @@ void ExportForm::buildLayout() {
     btnVisualizar = new QPushButton(QStringLiteral("Visualizar Erros"), content);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->setVisible(false);
+    btnPacote = new QPushButton(QStringLiteral("Pacote de Entrega"), content);
+    btnPacote->setObjectName(QStringLiteral("btnPacote"));
+    btnPacote->setToolTip(QStringLiteral("Grava um arquivo ZIP com os arquivos do mês e o "
+                                         "manifesto, ao lado da pasta do mês."));
+    btnPacote->setVisible(false);
     btnAjuda = new QPushButton(QStringLiteral("Ajuda"), content);
+    connect(btnPacote, &QPushButton::clicked, this, &ExportForm::gerarPacote);
     connect(btnGeraArq, &QPushButton::clicked, this, &ExportForm::btnGeraArqClick);
     connect(BitParar, &QPushButton::clicked, this, &ExportForm::cancelar);
     connect(btnVisualizar, &QPushButton::clicked, this, &ExportForm::visualizarErros);
     connect(btnAjuda, &QPushButton::clicked, this,
             [] { AbreAjuda(QStringLiteral("::/IDH_Topic2060.htm")); });
 
-    // One width for the column, "Visualizar Erros" shown or not.
-    const int buttonWidth = btnVisualizar->sizeHint().width() + 8;
+    // One width for the column, the buttons shown after a run or not.
+    const int buttonWidth =
+        qMax(btnVisualizar->sizeHint().width(), btnPacote->sizeHint().width()) + 8;
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnGeraArq, BitParar, btnVisualizar, btnAjuda}) {
+    for (QPushButton* b : {btnGeraArq, BitParar, btnVisualizar, btnPacote, btnAjuda}) {
         b->setMinimumHeight(30);
         b->setMinimumWidth(buttonWidth);
         buttons->addWidget(b);
@@ -303,6 +314,7 @@ void ExportForm::startRun() {
     m_cancelling = false;
     m_fileLabel.clear();
     btnVisualizar->setVisible(false);
+    btnPacote->setVisible(false);
     applyProgress({});
     if (m_mexer.isEmpty())
         m_mexer = VeltSettings::read().ano;
@@ -403,6 +415,7 @@ void ExportForm::applyProgress(const RunProgress& p) {
 void ExportForm::setRunning(bool running) {
     btnGeraArq->setEnabled(!running);
     btnVisualizar->setEnabled(!running);
+    btnPacote->setEnabled(!running && !m_packaging);
     BitParar->setEnabled(true);
 }
 
@@ -443,6 +456,9 @@ void ExportForm::finishRun(const RunOutcome& outcome) {
     m_cancelling = false;
     setRunning(false);
     btnVisualizar->setVisible(outcome.visualizarErros);
+    m_lastRun = outcome;
+    btnPacote->setVisible(outcome.result == RunResult::Success ||
+                          outcome.result == RunResult::WithErrors);
     lblStatus->clear();
     emit runFinished(outcome.result);
     if (m_closeAfterRun) {
@@ -475,6 +491,34 @@ void ExportForm::visualizarErros() {
     QPrinter printer(QPrinter::HighResolution);
     ReportPreview preview(report, &printer, this);
     preview.exec();
+}
+
+void ExportForm::gerarPacote() {
+    if (isRunning() || m_packaging)
+        return;
+    DeliveryInfo info;
+    info.municipio = edMunicipio->text().trimmed();
+    info.entidade = edEmpresa->text().trimmed() + QStringLiteral(" - ") + lblNome->text().trimmed();
+    info.versao = QStringLiteral(KAVRA_VERSION);
+    info.geradoEm = QDateTime::currentDateTime();
+    // Hashing and compressing a month takes a moment: off the GUI thread.
+    auto result = std::make_shared<DeliveryResult>();
+    const QString folder = m_lastRun.monthFolder, stamp = m_lastRun.stamp;
+    m_packaging.reset(QThread::create(
+        [result, folder, stamp, info] { *result = writeDeliveryPackage(folder, stamp, info); }));
+    connect(m_packaging.get(), &QThread::finished, this, [this, result] {
+        m_packaging->wait(); // "finished" comes just before the thread's very end
+        m_packaging.reset();
+        btnPacote->setEnabled(true);
+        if (result->ok)
+            showMessage(attention(QStringLiteral("Pacote de entrega gravado com %1 arquivos:\n%2")
+                                      .arg(result->files.size())
+                                      .arg(QDir::toNativeSeparators(result->zipPath))));
+        else
+            showMessage(errorMessage(result->error));
+    });
+    btnPacote->setEnabled(false);
+    m_packaging->start();
 }
 
 void ExportForm::escolherPasta() {

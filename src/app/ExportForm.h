@@ -64,6 +64,7 @@ public:
     QPushButton* btnGeraArq;
     QPushButton* BitParar;
     QPushButton* btnVisualizar;
+    QPushButton* btnPacote; // the month's delivery zip, after a run that wrote files
     QPushButton* btnAbrir;
     QPushButton* btnEntidade;
     QPushButton* btnAjuda;
@@ -84,6 +85,7 @@ public slots:
     void btnGeraArqClick();
     void cancelar();
     void visualizarErros();
+    void gerarPacote();
     void escolherPasta();
     void escolherEntidade();
     void cboMesDAKChange();
@@ -113,6 +115,8 @@ private:
 
     StatusList m_status;
     QList<ErrorLogEntry> m_errors;
+    RunOutcome m_lastRun;
+    std::unique_ptr<QThread> m_packaging;
     std::unique_ptr<WaitWindow> m_wait;
     std::unique_ptr<RunWorker> m_worker;
     std::unique_ptr<QThread> m_thread;

@@ -46,6 +46,9 @@ void RunWorker::run() {
             }
             outcome.visualizarErros = exportRun.visualizarErrosVisible();
             outcome.errors = exportRun.errorLog().entries();
+            outcome.monthFolder = ExportRun::monthFolder(
+                m_inputs.root, QStringLiteral("%1").arg(m_inputs.month, 2, 10, QLatin1Char('0')));
+            outcome.stamp = exportRun.referenceStamp();
         }
         db.close();
     }

@@ -17,6 +17,9 @@ struct RunOutcome {
     RunResult result = RunResult::Failed;
     bool visualizarErros = false;
     QList<ErrorLogEntry> errors;
+    // Where the month's files went, for its delivery package.
+    QString monthFolder;
+    QString stamp;
 };
 
 // One export run on a thread of its own with a connection of its own. Every

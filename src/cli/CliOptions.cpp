@@ -69,7 +69,11 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
         QStringLiteral("error-report"),
         QStringLiteral("After the run, write the error report as a PDF."),
         QStringLiteral("FILE.pdf"));
-    parser.addOptions({month, months, root, municipio, empresa, tipo, programDir, report});
+    const QCommandLineOption package(
+        QStringLiteral("package"),
+        QStringLiteral("After a run that wrote files, zip the month folder into "
+                       "ROOT/ENTREGA_<yyyymm>.zip with a manifest (MANIFESTO.TXT)."));
+    parser.addOptions({month, months, package, root, municipio, empresa, tipo, programDir, report});
     QList<QCommandLineOption> on, off;
     for (const Toggle& t : kToggles) {
         on << QCommandLineOption(QLatin1String(t.name),
@@ -110,6 +114,7 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
     }
     in.inicial = ExportInputs::inicialForMonth(in.month);
     options.errorReport = parser.value(report);
+    options.package = parser.isSet(package);
     if (parser.isSet(root))
         in.root = parser.value(root);
     if (parser.isSet(municipio))

@@ -4,6 +4,7 @@
 #include "cli/TerminalObserver.h"
 
 #include "data/Connection.h"
+#include "delivery/DeliveryPackage.h"
 #include "data/ProgramFolder.h"
 #include "data/VeltSettings.h"
 #include "export/ExportError.h"
@@ -12,6 +13,7 @@
 #include "report/ErrorReport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -73,9 +75,31 @@ int rangeExitCode(const QList<std::pair<int, RunResult>>& done) {
     return errors ? cli::ExitWithErrors : anything ? cli::ExitSuccess : cli::ExitNothingExported;
 }
 
-// One export run, its logged errors printed and, when asked, its error report written.
+// The month's delivery zip, after a run that wrote files.
+bool packageMonth(cli::TerminalObserver& observer, const ExportInputs& inputs,
+                  const QString& stamp) {
+    DeliveryInfo info;
+    info.municipio = inputs.municipio.trimmed();
+    info.entidade = inputs.nomeEmpresa.isEmpty() ? inputs.empresa : inputs.nomeEmpresa;
+    info.versao = QStringLiteral(KAVRA_VERSION);
+    info.geradoEm = QDateTime::currentDateTime();
+    const DeliveryResult package = writeDeliveryPackage(
+        ExportRun::monthFolder(inputs.root, QStringLiteral("%1").arg(inputs.month, 2, 10, QLatin1Char('0'))),
+        stamp, info);
+    if (!package.ok) {
+        QTextStream(stderr) << "kavra-export: " << package.error << '\n';
+        return false;
+    }
+    observer.printLine(QStringLiteral("Pacote de entrega: %1 (%2 arquivos)")
+                           .arg(QDir::toNativeSeparators(package.zipPath))
+                           .arg(package.files.size()));
+    return true;
+}
+
+// One export run, its logged errors printed and, when asked, its error report
+// written and its month packaged.
 RunResult exportMonth(cli::TerminalObserver& observer, const ExportInputs& inputs,
-                      const QString& errorReport) {
+                      const QString& errorReport, bool package) {
     ExportRun run(observer, Connection::database());
     cli::handleInterrupt(&run);
     RunResult result = run.run(inputs, VeltSettings::read().ano);
@@ -98,6 +122,9 @@ RunResult exportMonth(cli::TerminalObserver& observer, const ExportInputs& input
         }
         observer.printLine(QStringLiteral("Relatório de erros: ") + errorReport);
     }
+    if (package && (result == RunResult::Success || result == RunResult::WithErrors) &&
+        !packageMonth(observer, inputs, run.referenceStamp()))
+        return RunResult::Failed;
     return result;
 }
 
@@ -153,7 +180,7 @@ int main(int argc, char* argv[]) {
     }
 
     if (options.months.isEmpty())
-        return exitCode(exportMonth(observer, options.inputs, options.errorReport));
+        return exitCode(exportMonth(observer, options.inputs, options.errorReport, options.package));
 
     // A range: the months in order, each a whole run; a month that is refused,
     // fails or is cancelled stops the range.
@@ -163,7 +190,7 @@ int main(int argc, char* argv[]) {
         const QString report =
             options.errorReport.isEmpty() ? QString() : cli::reportForMonth(options.errorReport, month);
         const RunResult result =
-            exportMonth(observer, cli::inputsForMonth(options, month), report);
+            exportMonth(observer, cli::inputsForMonth(options, month), report, options.package);
         done.append({month, result});
         if (result == RunResult::Refused || result == RunResult::Failed ||
             result == RunResult::Cancelled)

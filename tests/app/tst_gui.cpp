@@ -268,6 +268,18 @@ void TestGui::runThroughTheForm() {
     QCOMPARE(form->inputs().nomeEmpresa, QString("1 - PREFEITURA DE TESTE"));
     QVERIFY(!hasWorkerConnection());
     QCOMPARE(window.statusPanel(3)->text(), QString("Usuário: ana"));
+
+    // The month's delivery package, written off the GUI thread and told.
+    QVERIFY(form->btnPacote->isVisible());
+    dialogs.messages.clear();
+    QTest::mouseClick(form->btnPacote, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, 30000);
+    const QString zip = QDir(form->edCaminho->text()).filePath("ENTREGA_201103.zip");
+    QVERIFY2(dialogs.messages.first().startsWith("Pacote de entrega gravado com ") &&
+                 dialogs.messages.first().endsWith(QDir::toNativeSeparators(zip)),
+             qPrintable(dialogs.messages.first()));
+    QVERIFY(QFileInfo(zip).size() > 100);
+    QVERIFY(form->btnPacote->isEnabled());
 }
 
 void TestGui::runsOnAWorkerAndCancelIsSeenAtOnce_data() {
@@ -330,6 +342,7 @@ void TestGui::runsOnAWorkerAndCancelIsSeenAtOnce() {
     QVERIFY(form->btnGeraArq->isEnabled());
     QVERIFY(form->btnVisualizar->isEnabled());
     QVERIFY(form->btnVisualizar->isHidden());
+    QVERIFY(form->btnPacote->isHidden()); // a cancelled month is not delivered
     QCOMPARE(form->GParte->value(), 0);
     QCOMPARE(form->GTodos->value(), 0);
     QVERIFY(form->lblStatus->text().isEmpty());

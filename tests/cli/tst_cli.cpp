@@ -237,7 +237,7 @@ void TestCli::monthRangeWritesEachMonthInOrder() {
     QStringList args = baseArgs(root.path());
     args.replace(args.indexOf(QStringLiteral("--month")), QStringLiteral("--months"));
     args[args.indexOf(QStringLiteral("--months")) + 1] = QStringLiteral("02-03");
-    const Result r = run(args << "--error-report" << root.filePath("erros.pdf"));
+    const Result r = run(args << "--error-report" << root.filePath("erros.pdf") << "--package");
     // February is clean, March logs its commitment without supplier document.
     QVERIFY2(r.exitCode == 1, qPrintable(r.out + r.err));
     QVERIFY(r.out.indexOf(QStringLiteral("=== Mês 02 ===")) <
@@ -251,6 +251,12 @@ void TestCli::monthRangeWritesEachMonthInOrder() {
     QVERIFY(!QDir(root.filePath("00")).exists());
     QVERIFY(readAll(root.filePath("erros-02.pdf")).startsWith("%PDF"));
     QVERIFY(readAll(root.filePath("erros-03.pdf")).startsWith("%PDF"));
+    // Each month its delivery package, the month's files and the manifest.
+    for (const char* stamp : {"201102", "201103"}) {
+        const QString zip = root.filePath(QStringLiteral("ENTREGA_%1.zip").arg(stamp));
+        QVERIFY2(r.out.contains(QStringLiteral("Pacote de entrega: ") + zip), qPrintable(r.out));
+        QVERIFY(readAll(zip).startsWith("PK"));
+    }
 }
 
 void TestCli::monthRangeStopsAtARefusedMonth() {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace kavra {
+
+// What the manifest says of the run besides its files.
+struct DeliveryInfo {
+    QString municipio;
+    QString entidade; // "1 - PREFEITURA MUNICIPAL ..."
+    QString versao;   // program version
+    QDateTime geradoEm;
+};
+
+struct DeliveryResult {
+    bool ok = false;
+    QString zipPath;
+    QStringList files; // the export files put in the package, in name order
+    QString error;     // why nothing was written, for the user
+};
+
+// The month's delivery: the export files of `monthFolder` named with `stamp`
+// (code, stamp, extension: BR201103.BAL) zipped into ENTREGA_<stamp>.zip beside
+// the folder, with MANIFESTO.TXT listing each file's record type, records,
+// bytes and SHA-256. The folder itself is left as the court takes it. The zip
+// is complete or absent: an old package stays until the new one is whole. The
+// folder is locked like a run, so no run rewrites it meanwhile.
+DeliveryResult writeDeliveryPackage(const QString& monthFolder, const QString& stamp,
+                                    const DeliveryInfo& info);
+
+// The manifest's name inside the package.
+inline constexpr const char* kManifestName = "MANIFESTO.TXT";
+
+} // namespace kavra

@@ -1,0 +1,134 @@
+#include "TestFiles.h"
+
+#include "delivery/DeliveryPackage.h"
+#include "export/FolderLock.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zip.h>
+
+using namespace kavra;
+using test::readAll;
+using test::writeBytes;
+
+namespace {
+
+// Every entry of a zip, name to contents; empty when it cannot be read.
+QMap<QString, QByteArray> unzip(const QString& path) {
+    QMap<QString, QByteArray> entries;
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!archive)
+        return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(archive, zip_uint64_t(i), 0, &st);
+        QByteArray data(qsizetype(st.size), '\0');
+        zip_file_t* f = zip_fopen_index(archive, zip_uint64_t(i), 0);
+        if (!f || zip_fread(f, data.data(), st.size) != zip_int64_t(st.size))
+            return {};
+        zip_fclose(f);
+        entries.insert(QString::fromUtf8(st.name), data);
+    }
+    zip_close(archive);
+    return entries;
+}
+
+DeliveryInfo info() {
+    return {QStringLiteral("035"), QStringLiteral("1 - PREFEITURA MUNICIPAL"),
+            QStringLiteral("8.0.0.0"), QDateTime(QDate(2011, 4, 5), QTime(9, 30))};
+}
+
+} // namespace
+
+class TestDeliveryPackage : public QObject {
+    Q_OBJECT
+private slots:
+    void packsTheMonthsFilesWithTheirManifest();
+    void refusals_data();
+    void refusals();
+};
+
+void TestDeliveryPackage::packsTheMonthsFilesWithTheirManifest() {
+    QTemporaryDir root;
+    const QString month = root.filePath("03");
+    QDir().mkpath(month);
+    const QByteArray br = "\"301\",\"035\",\"01\"\r\n\"301\",\"035\",\"02\"\r\n";
+    const QByteArray ne = "\"601\",\"035\",\"x\"\r\n";
+    QVERIFY(writeBytes(month + "/BR201103.BAL", br));
+    QVERIFY(writeBytes(month + "/NE201103.DCD", ne));
+    // Not part of the delivery: another month's file, a stopped run's leftover,
+    // the lock and anything else the user keeps there.
+    QVERIFY(writeBytes(month + "/BR201102.BAL", "old"));
+    QVERIFY(writeBytes(month + "/NP201103.DCD.tmp", "half"));
+    QVERIFY(writeBytes(month + "/notas.txt", "mine"));
+
+    const DeliveryResult r = writeDeliveryPackage(month, "201103", info());
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.zipPath, root.filePath("ENTREGA_201103.zip"));
+    QCOMPARE(r.files, QStringList({"BR201103.BAL", "NE201103.DCD"}));
+
+    const QMap<QString, QByteArray> entries = unzip(r.zipPath);
+    QCOMPARE(entries.keys(), QStringList({"03/BR201103.BAL", "03/NE201103.DCD", "MANIFESTO.TXT"}));
+    QCOMPARE(entries["03/BR201103.BAL"], br);
+    QCOMPARE(entries["03/NE201103.DCD"], ne);
+    const auto sha = [](const QByteArray& b) {
+        return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex();
+    };
+    QCOMPARE(entries["MANIFESTO.TXT"],
+             QByteArray("Pacote de entrega: ENTREGA_201103.zip\r\n"
+                        "Gerado em: 05/04/2011 09:30:00\r\n"
+                        "Município: 035\r\n"
+                        "Entidade: 1 - PREFEITURA MUNICIPAL\r\n"
+                        "Versão do programa: 8.0.0.0\r\n"
+                        "ARQUIVO;TIPO;REGISTROS;BYTES;SHA256\r\n"
+                        "BR201103.BAL;301;2;") +
+                 QByteArray::number(br.size()) + ";" + sha(br) + "\r\n" +
+                 "NE201103.DCD;601;1;" + QByteArray::number(ne.size()) + ";" + sha(ne) + "\r\n");
+    // The month folder stays as the court takes it.
+    QCOMPARE(readAll(month + "/BR201103.BAL"), br);
+    QVERIFY(!QFile::exists(month + "/" + FolderLock::kFileName));
+}
+
+void TestDeliveryPackage::refusals_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no files of the month") << "empty" << "Nenhum arquivo gerado de 201103";
+    QTest::newRow("no folder") << "missing" << "não existe";
+    QTest::newRow("folder held by a run") << "locked" << "está em uso por outra geração";
+    // The package's name is taken by a folder: the archive cannot be made, and says which.
+    QTest::newRow("package cannot be written") << "blocked" << "ENTREGA_201103.zip";
+}
+
+void TestDeliveryPackage::refusals() {
+    QFETCH(QString, setup);
+    QFETCH(QString, message);
+    QTemporaryDir root;
+    const QString month = root.filePath("03");
+    if (setup != "missing")
+        QDir().mkpath(month);
+    if (setup != "empty" && setup != "missing")
+        QVERIFY(writeBytes(month + "/BR201103.BAL", "\"301\"\r\n"));
+    FolderLock run;
+    if (setup == "locked")
+        QVERIFY(run.lock(month));
+    if (setup == "blocked")
+        QVERIFY(QDir().mkpath(root.filePath("ENTREGA_201103.zip/x")));
+
+    const DeliveryResult r = writeDeliveryPackage(month, "201103", info());
+    QVERIFY(!r.ok);
+    QVERIFY2(r.error.contains(message), qPrintable(r.error));
+    // Nothing but what was there before: no package, no temporary archive.
+    QStringList left = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    left.removeAll("03");
+    if (setup == "blocked")
+        QCOMPARE(left, QStringList({"ENTREGA_201103.zip"}));
+    else
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+}
+
+QTEST_GUILESS_MAIN(TestDeliveryPackage)
+#include "tst_delivery_package.moc"
