@@ -498,7 +498,8 @@ void ExportForm::gerarPacote() {
         return;
     DeliveryInfo info;
     info.municipio = edMunicipio->text().trimmed();
-    info.entidade = edEmpresa->text().trimmed() + QStringLiteral(" - ") + lblNome->text().trimmed();
+    // The label already reads "code - name".
+    info.entidade = lblNome->text().isEmpty() ? edEmpresa->text().trimmed() : lblNome->text();
     info.versao = QStringLiteral(KAVRA_VERSION);
     info.geradoEm = QDateTime::currentDateTime();
     // Hashing and compressing a month takes a moment: off the GUI thread.

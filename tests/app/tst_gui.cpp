@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 #include "TestFiles.h"
+#include "ZipEntries.h"
 
 #include "app/ExportForm.h"
 #include "app/MainWindow.h"
@@ -280,6 +281,9 @@ void TestGui::runThroughTheForm() {
              qPrintable(dialogs.messages.first()));
     QVERIFY(QFileInfo(zip).size() > 100);
     QVERIFY(form->btnPacote->isEnabled());
+    // The manifest names the entity as the form shows it.
+    QVERIFY(test::zipEntries(zip)["MANIFESTO.TXT"].contains(
+        "Entidade: 1 - PREFEITURA DE TESTE\r\n"));
 }
 
 void TestGui::runsOnAWorkerAndCancelIsSeenAtOnce_data() {

@@ -1,4 +1,5 @@
 #include "TestFiles.h"
+#include "ZipEntries.h"
 
 #include "delivery/DeliveryPackage.h"
 #include "export/FolderLock.h"
@@ -8,34 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <zip.h>
-
 using namespace kavra;
 using test::readAll;
 using test::writeBytes;
 
 namespace {
-
-// Every entry of a zip, name to contents; empty when it cannot be read.
-QMap<QString, QByteArray> unzip(const QString& path) {
-    QMap<QString, QByteArray> entries;
-    int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
-    if (!archive)
-        return entries;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(archive, zip_uint64_t(i), 0, &st);
-        QByteArray data(qsizetype(st.size), '\0');
-        zip_file_t* f = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        if (!f || zip_fread(f, data.data(), st.size) != zip_int64_t(st.size))
-            return {};
-        zip_fclose(f);
-        entries.insert(QString::fromUtf8(st.name), data);
-    }
-    zip_close(archive);
-    return entries;
-}
 
 DeliveryInfo info() {
     return {QStringLiteral("035"), QStringLiteral("1 - PREFEITURA MUNICIPAL"),
@@ -71,7 +49,7 @@ void TestDeliveryPackage::packsTheMonthsFilesWithTheirManifest() {
     QCOMPARE(r.zipPath, root.filePath("ENTREGA_201103.zip"));
     QCOMPARE(r.files, QStringList({"BR201103.BAL", "NE201103.DCD"}));
 
-    const QMap<QString, QByteArray> entries = unzip(r.zipPath);
+    const QMap<QString, QByteArray> entries = test::zipEntries(r.zipPath);
     QCOMPARE(entries.keys(), QStringList({"03/BR201103.BAL", "03/NE201103.DCD", "MANIFESTO.TXT"}));
     QCOMPARE(entries["03/BR201103.BAL"], br);
     QCOMPARE(entries["03/NE201103.DCD"], ne);
