@@ -5,6 +5,7 @@
 #include "data/Connection.h"
 #include "data/VeltSettings.h"
 #include "delivery/DeliveryPackage.h"
+#include "export/DataCheck.h"
 #include "export/ExportError.h"
 #include "export/ExportParams.h"
 #include "export/RecordHelpers.h"
@@ -56,9 +57,11 @@ ExportForm::~ExportForm() {
         m_worker->requestCancel();
         m_thread->wait();
     }
-    // A package being written is finished: it takes seconds at most.
+    // A package being written or a check under way is finished: seconds at most.
     if (m_packaging)
         m_packaging->wait();
+    if (m_checking)
+        m_checking->wait();
 }
 
 QString ExportForm::cancellingText() {
@@ -147,6 +150,11 @@ void ExportForm::buildLayout() {
     btnVisualizar = new QPushButton(QStringLiteral("Visualizar Erros"), content);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->setVisible(false);
+    btnVerificar = new QPushButton(QStringLiteral("Verificar Cadastros"), content);
+    btnVerificar->setObjectName(QStringLiteral("btnVerificar"));
+    btnVerificar->setToolTip(QStringLiteral("Lista, antes da geração, o que nos cadastros e nos "
+                                            "dados do mês deixará os arquivos errados ou incompletos."));
+    connect(btnVerificar, &QPushButton::clicked, this, &ExportForm::verificarCadastros);
     btnPacote = new QPushButton(QStringLiteral("Pacote de Entrega"), content);
     btnPacote->setObjectName(QStringLiteral("btnPacote"));
     btnPacote->setToolTip(QStringLiteral("Grava um arquivo ZIP com os arquivos do mês e o "
@@ -162,9 +170,9 @@ void ExportForm::buildLayout() {
 
     // One width for the column, the buttons shown after a run or not.
     const int buttonWidth =
-        qMax(btnVisualizar->sizeHint().width(), btnPacote->sizeHint().width()) + 8;
+        qMax(btnVerificar->sizeHint().width(), btnPacote->sizeHint().width()) + 8;
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {btnGeraArq, BitParar, btnVisualizar, btnPacote, btnAjuda}) {
+    for (QPushButton* b : {btnGeraArq, BitParar, btnVerificar, btnVisualizar, btnPacote, btnAjuda}) {
         b->setMinimumHeight(30);
         b->setMinimumWidth(buttonWidth);
         buttons->addWidget(b);
@@ -416,6 +424,7 @@ void ExportForm::setRunning(bool running) {
     btnGeraArq->setEnabled(!running);
     btnVisualizar->setEnabled(!running);
     btnPacote->setEnabled(!running && !m_packaging);
+    btnVerificar->setEnabled(!running && !m_checking);
     BitParar->setEnabled(true);
 }
 
@@ -520,6 +529,44 @@ void ExportForm::gerarPacote() {
     });
     btnPacote->setEnabled(false);
     m_packaging->start();
+}
+
+void ExportForm::verificarCadastros() {
+    if (isRunning() || m_checking || !entityKnown())
+        return;
+    if (m_mexer.isEmpty())
+        m_mexer = VeltSettings::read().ano;
+    // The statements read the month's data: off the GUI thread, on a connection of their own.
+    auto outcome = std::make_shared<DataCheckOutcome>();
+    m_checking.reset(QThread::create(
+        [outcome, path = Connection::database().databaseName(), settings = VeltSettings::read(),
+         in = inputs(), mexer = m_mexer] {
+            *outcome = checkDataOnOwnConnection(path, settings, in, mexer);
+        }));
+    connect(m_checking.get(), &QThread::finished, this, [this, outcome] {
+        m_checking->wait(); // "finished" comes just before the thread's very end
+        m_checking.reset();
+        setRunning(false);
+        if (!outcome->error.isEmpty()) {
+            showMessage(errorMessage(outcome->error));
+            return;
+        }
+        if (outcome->found.isEmpty()) {
+            showMessage(attention(QStringLiteral("Nenhuma pendência encontrada nos cadastros.")));
+            return;
+        }
+        QString error;
+        ErrorReport report(ReportHeader::fromClient(Connection::database(), m_mexer, &error),
+                           outcome->found, verificaCadastrosTitle());
+        if (!error.isEmpty())
+            showMessage(errorMessage(error));
+        QPrinter printer(QPrinter::HighResolution);
+        ReportPreview preview(report, &printer, this);
+        preview.exec();
+    });
+    btnVerificar->setEnabled(false);
+    btnGeraArq->setEnabled(false);
+    m_checking->start();
 }
 
 void ExportForm::escolherPasta() {

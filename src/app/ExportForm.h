@@ -64,6 +64,7 @@ public:
     QPushButton* btnGeraArq;
     QPushButton* BitParar;
     QPushButton* btnVisualizar;
+    QPushButton* btnVerificar; // "Verificar Cadastros": the check before a run
     QPushButton* btnPacote; // the month's delivery zip, after a run that wrote files
     QPushButton* btnAbrir;
     QPushButton* btnEntidade;
@@ -86,6 +87,7 @@ public slots:
     void cancelar();
     void visualizarErros();
     void gerarPacote();
+    void verificarCadastros();
     void escolherPasta();
     void escolherEntidade();
     void cboMesDAKChange();
@@ -117,6 +119,7 @@ private:
     QList<ErrorLogEntry> m_errors;
     RunOutcome m_lastRun;
     std::unique_ptr<QThread> m_packaging;
+    std::unique_ptr<QThread> m_checking;
     std::unique_ptr<WaitWindow> m_wait;
     std::unique_ptr<RunWorker> m_worker;
     std::unique_ptr<QThread> m_thread;

@@ -16,7 +16,7 @@ namespace kavra::app {
 
 ReportPreview::ReportPreview(ErrorReport& report, QPrinter* printer, QWidget* parent)
     : QPrintPreviewDialog(printer, parent), m_report(report) {
-    setWindowTitle(ErrorReport::title());
+    setWindowTitle(report.title());
     connect(this, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* p) { m_report.print(p); });
     if (auto* pages = findChild<QPrintPreviewWidget*>()) {

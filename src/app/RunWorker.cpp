@@ -1,6 +1,8 @@
 #include "app/RunWorker.h"
 
 #include "data/Connection.h"
+#include "export/DataCheck.h"
+#include "export/ExportError.h"
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>
@@ -17,6 +19,37 @@ QString newConnectionName() {
     return QStringLiteral("ExportRun-%1").arg(serial.fetchAndAddRelaxed(1) + 1);
 }
 } // namespace
+
+DataCheckOutcome checkDataOnOwnConnection(const QString& databasePath, const VeltSettings& settings,
+                                          const ExportInputs& inputs, const QString& mexer) {
+    DataCheckOutcome outcome;
+    const QString name = newConnectionName();
+    {
+        QString engineError;
+        QSqlDatabase db = Connection::open(name, databasePath, settings, &engineError);
+        if (!db.isOpen()) {
+            outcome.error = QStringLiteral("A base de dados não pôde ser aberta para a verificação.") +
+                            (engineError.isEmpty() ? QString() : QStringLiteral("\nMotivo: ") + engineError);
+        } else {
+            // Only its statement pieces are used: nothing is written or shown.
+            struct Silent : ExportObserver {
+                void show(const UserMessage&) override {}
+            } silent;
+            ExportRun run(silent, db);
+            try {
+                if (!run.prepare(inputs, mexer))
+                    outcome.error = QStringLiteral("Escolha o Mês de Referência !");
+                else
+                    outcome.found = verificaCadastros(run);
+            } catch (const QueryError& e) {
+                outcome.error = QStringLiteral("Erro ao verificar os cadastros:\n") + e.text();
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return outcome;
+}
 
 RunWorker::RunWorker(QString databasePath, VeltSettings settings, ExportInputs inputs,
                      QString mexer)

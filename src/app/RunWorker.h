@@ -22,6 +22,15 @@ struct RunOutcome {
     QString stamp;
 };
 
+// The registers checked before a run ("Verificar Cadastros"), for a thread of
+// its own: what was found, or why nothing could be checked.
+struct DataCheckOutcome {
+    QList<ErrorLogEntry> found;
+    QString error;
+};
+DataCheckOutcome checkDataOnOwnConnection(const QString& databasePath, const VeltSettings& settings,
+                                          const ExportInputs& inputs, const QString& mexer);
+
 // One export run on a thread of its own with a connection of its own. Every
 // observer event becomes a signal, emitted on the run's thread: connect them
 // queued to reach the GUI thread. Nothing here touches a widget.

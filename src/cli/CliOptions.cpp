@@ -69,11 +69,16 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
         QStringLiteral("error-report"),
         QStringLiteral("After the run, write the error report as a PDF."),
         QStringLiteral("FILE.pdf"));
+    const QCommandLineOption checkData(
+        QStringLiteral("check-data"),
+        QStringLiteral("Write nothing: list what in the registers and in the month's data will "
+                       "make the files wrong or incomplete (exit 0 none, 1 some). With "
+                       "--error-report, also as a PDF."));
     const QCommandLineOption package(
         QStringLiteral("package"),
         QStringLiteral("After a run that wrote files, zip the month folder into "
                        "ROOT/ENTREGA_<yyyymm>.zip with a manifest (MANIFESTO.TXT)."));
-    parser.addOptions({month, months, package, root, municipio, empresa, tipo, programDir, report});
+    parser.addOptions({month, months, checkData, package, root, municipio, empresa, tipo, programDir, report});
     QList<QCommandLineOption> on, off;
     for (const Toggle& t : kToggles) {
         on << QCommandLineOption(QLatin1String(t.name),
@@ -115,6 +120,11 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
     in.inicial = ExportInputs::inicialForMonth(in.month);
     options.errorReport = parser.value(report);
     options.package = parser.isSet(package);
+    options.checkData = parser.isSet(checkData);
+    if (options.checkData && (parser.isSet(months) || options.package)) {
+        *errorText = QStringLiteral("--check-data runs alone: no --months, no --package");
+        return false;
+    }
     if (parser.isSet(root))
         in.root = parser.value(root);
     if (parser.isSet(municipio))

@@ -23,6 +23,7 @@ struct CliOptions {
     bool helpAsked = false; // --help: `helpText` is printed, nothing runs
     QString helpText;
     QString errorReport; // PDF of the error report, written after the run
+    bool checkData = false; // --check-data: the registers checked, nothing written
     bool package = false; // --package: the month's delivery zip after the run
     // --months: one run per month, in order; empty for the single run of `inputs`.
     QList<int> months;

@@ -8,6 +8,7 @@
 #include "data/ProgramFolder.h"
 #include "data/VeltSettings.h"
 #include "export/ExportError.h"
+#include "export/DataCheck.h"
 #include "export/ExportRun.h"
 #include "export/Query.h"
 #include "report/ErrorReport.h"
@@ -128,6 +129,42 @@ RunResult exportMonth(cli::TerminalObserver& observer, const ExportInputs& input
     return result;
 }
 
+// The registers and the month's data checked before a run; nothing is written
+// but the optional report.
+int checkData(cli::TerminalObserver& observer, const ExportInputs& inputs,
+              const QString& errorReport) {
+    ExportRun run(observer, Connection::database());
+    if (!run.prepare(inputs, VeltSettings::read().ano)) {
+        observer.show(attention(QStringLiteral("Escolha o Mês de Referência !")));
+        return cli::ExitRefused;
+    }
+    QList<ErrorLogEntry> found;
+    try {
+        found = verificaCadastros(run);
+    } catch (const QueryError& e) {
+        observer.show(errorMessage(e.text()));
+        return cli::ExitFailure;
+    }
+    if (found.isEmpty())
+        observer.printLine(QStringLiteral("Nenhuma pendência encontrada nos cadastros."));
+    else
+        observer.printLine(QStringLiteral("Pendências nos cadastros (%1):").arg(found.size()));
+    for (const auto& e : found)
+        observer.printLine(QStringLiteral("  ") + e.tipo + QStringLiteral(" | ") + e.id +
+                           QStringLiteral(" | ") + e.erro + QStringLiteral(" | ") + e.solucao);
+    if (!errorReport.isEmpty()) {
+        ErrorReport report(ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano),
+                           found, verificaCadastrosTitle());
+        QString error;
+        if (!report.writePdf(errorReport, &error)) {
+            QTextStream(stderr) << "kavra-export: " << error << '\n';
+            return cli::ExitFailure;
+        }
+        observer.printLine(QStringLiteral("Relatório: ") + errorReport);
+    }
+    return found.isEmpty() ? cli::ExitSuccess : cli::ExitWithErrors;
+}
+
 bool wantsReport(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i)
         if (qstrncmp(argv[i], "--error-report", 14) == 0)
@@ -179,6 +216,8 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    if (options.checkData)
+        return checkData(observer, options.inputs, options.errorReport);
     if (options.months.isEmpty())
         return exitCode(exportMonth(observer, options.inputs, options.errorReport, options.package));
 

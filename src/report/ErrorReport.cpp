@@ -49,8 +49,8 @@ ReportHeader ReportHeader::fromClient(const QSqlDatabase& db, const QString& fal
     return h;
 }
 
-ErrorReport::ErrorReport(ReportHeader header, QList<ErrorLogEntry> entries)
-    : m_header(std::move(header)), m_entries(std::move(entries)) {}
+ErrorReport::ErrorReport(ReportHeader header, QList<ErrorLogEntry> entries, QString title)
+    : m_header(std::move(header)), m_entries(std::move(entries)), m_title(std::move(title)) {}
 
 ErrorReport::~ErrorReport() = default;
 

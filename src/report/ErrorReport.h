@@ -34,10 +34,12 @@ public:
         QList<ErrorLogEntry> entries;
     };
 
-    ErrorReport(ReportHeader header, QList<ErrorLogEntry> entries);
+    // `title` heads the pages (the error report's own by default).
+    ErrorReport(ReportHeader header, QList<ErrorLogEntry> entries, QString title = defaultTitle());
     ~ErrorReport();
 
-    static QString title() { return QStringLiteral("RELATORIO DE ERROS - EXPORTAÇÃO DAK"); }
+    static QString defaultTitle() { return QStringLiteral("RELATORIO DE ERROS - EXPORTAÇÃO DAK"); }
+    const QString& title() const { return m_title; }
     static QList<Group> groups(const QList<ErrorLogEntry>& entries);
     QTextDocument* document();
     // Lays the report out on the device's A4 pages (millimetres) and paints them.
@@ -47,6 +49,7 @@ public:
 private:
     ReportHeader m_header;
     QList<ErrorLogEntry> m_entries;
+    QString m_title;
     std::unique_ptr<QTextDocument> m_document;
 };
 

@@ -7,6 +7,7 @@
 #include "app/PackageInfo.h"
 #include "app/QuitSignals.h"
 #include "app/ReportPreview.h"
+#include "export/DataCheck.h"
 #include "app/RunWorker.h"
 #include "app/StatusListView.h"
 #include "app/Translations.h"
@@ -190,6 +191,7 @@ private slots:
     void previewSavesThePdf();
     void qtTextsInPortuguese();
     void texts();
+    void verificarCadastrosShowsTheFindings();
     void entitySearchTellsAFailedRead();
     void helpFileWithoutViewerIsTold();
     void packageInformationListsTheLoadedModules();
@@ -876,6 +878,31 @@ void TestGui::qtTextsInPortuguese() {
                              QDialogButtonBox::Save);
     QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text(), QString("Cancelar"));
     QCOMPARE(buttons.button(QDialogButtonBox::Save)->text(), QString("Salvar"));
+}
+
+void TestGui::verificarCadastrosShowsTheFindings() {
+    MainWindow window("ana");
+    window.show();
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    dialogs.messages.clear();
+    // The test entities have no organ: the check lists them in its own report,
+    // previewed for printing, and the form is idle again afterwards.
+    QString previewTitle;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, form, [&] {
+        if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
+            previewTitle = preview->windowTitle();
+            preview->reject();
+        }
+    });
+    closer.start(20);
+    QTest::mouseClick(form->btnVerificar, Qt::LeftButton);
+    QVERIFY(!form->btnGeraArq->isEnabled()); // no run while the check reads
+    QTRY_COMPARE_WITH_TIMEOUT(previewTitle, verificaCadastrosTitle(), 30000);
+    QTRY_VERIFY(form->btnGeraArq->isEnabled());
+    QVERIFY(form->btnVerificar->isEnabled());
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 void TestGui::texts() {
