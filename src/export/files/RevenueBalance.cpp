@@ -99,12 +99,15 @@ struct Entries {
     double toDate = 0;
 };
 
-// Every ficha's entries of the month and up to its end, in one pass.
+// Every ficha's entries of the month and up to its end, in one pass. The
+// year's entries up to the month are most of the table: "+ 0" keeps the date
+// and ficha indexes out, so it is read in storage order and sorted once (walked
+// through the ficha index, a large table is read page by page at random).
 QHash<int, Entries> entriesByFicha(const QSqlDatabase& db, const ExpenseBalanceInputs& in) {
     QSqlQuery q = runStatement(
-        db, Sql(QStringLiteral("SELECT E.FICHA, SUM(IIF(E.DTLAN >= ")) + Sql::param(in.firstDay) +
-                QStringLiteral(", E.VAREC, 0)), SUM(E.VAREC) FROM RECEIT E WHERE E.DTLAN <= ") +
-                Sql::param(in.lastDay) + QStringLiteral(" GROUP BY E.FICHA"));
+        db, Sql(QStringLiteral("SELECT E.FICHA + 0, SUM(IIF(E.DTLAN >= ")) + Sql::param(in.firstDay) +
+                QStringLiteral(", E.VAREC, 0)), SUM(E.VAREC) FROM RECEIT E WHERE E.DTLAN + 0 <= ") +
+                Sql::param(in.lastDay) + QStringLiteral(" GROUP BY 1"));
     QHash<int, Entries> sums;
     while (fetchNext(q))
         if (!q.value(0).isNull())
