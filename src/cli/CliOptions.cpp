@@ -31,7 +31,11 @@ const char* const kHelpTail =
     "  3  an input or a pre-condition was refused (message printed)\n"
     "  4  database or file error\n"
     "  5  cancelled (Ctrl-C: the current file is finished first)\n"
-    " 64  usage error\n";
+    " 64  usage error\n"
+    "\nWith --check-folder DIR nothing is exported: every export file in DIR is\n"
+    "checked against the court's layouts (municipality: --municipio, or the one\n"
+    "of the files' first record; month: each file's name), one line per fault.\n"
+    "Exit status 0 no fault, 1 faults found, 4 the folder cannot be read.\n";
 } // namespace
 
 bool parseOptions(const QStringList& arguments, CliOptions& options, QString* errorText) {
@@ -61,7 +65,12 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
         QStringLiteral("error-report"),
         QStringLiteral("After the run, write the error report as a PDF."),
         QStringLiteral("FILE.pdf"));
-    parser.addOptions({month, root, municipio, empresa, tipo, programDir, report});
+    const QCommandLineOption checkFolder(
+        QStringLiteral("check-folder"),
+        QStringLiteral("Check the export files already written in DIR against the court's "
+                       "layouts; nothing is exported."),
+        QStringLiteral("DIR"));
+    parser.addOptions({month, root, municipio, empresa, tipo, programDir, report, checkFolder});
     QList<QCommandLineOption> on, off;
     for (const Toggle& t : kToggles) {
         on << QCommandLineOption(QLatin1String(t.name),
@@ -78,6 +87,16 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
     if (parser.isSet(QStringLiteral("help"))) {
         options.helpAsked = true;
         options.helpText = parser.helpText() + QLatin1String(kHelpTail);
+        return true;
+    }
+
+    if (parser.isSet(checkFolder)) {
+        options.checkFolder = parser.value(checkFolder);
+        options.checkMunicipio = parser.value(municipio);
+        if (options.checkFolder.isEmpty()) {
+            *errorText = QStringLiteral("--check-folder needs a folder");
+            return false;
+        }
         return true;
     }
 

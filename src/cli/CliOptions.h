@@ -23,6 +23,8 @@ struct CliOptions {
     bool helpAsked = false; // --help: `helpText` is printed, nothing runs
     QString helpText;
     QString errorReport; // PDF of the error report, written after the run
+    QString checkFolder; // --check-folder: only the layout check of that folder runs
+    QString checkMunicipio; // --municipio as given, for the folder check
 };
 
 // Fills the inputs: KAVRAPARAM.ini first (as the export form does), then the
