@@ -146,11 +146,11 @@ void FileCheck::line(const char* p, qsizetype n, bool endsWithLf) {
             start = p + i + 1;
         } else if (!badField && (b < 0x20 || b == 0x7F || undefinedByte(b))) {
             badField = int(fields.size()) + 1;
+            const QString hex = QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper();
             fault(badField, undefinedByte(b)
-                                ? QStringLiteral("byte 0x%1 não existe no Windows-1252")
-                                      .arg(b, 2, 16, QLatin1Char('0')).toUpper()
+                                ? QStringLiteral("byte 0x%1 não existe no Windows-1252").arg(hex)
                                 : QStringLiteral("caractere de controle 0x%1 no meio da linha")
-                                      .arg(b, 2, 16, QLatin1Char('0')).toUpper());
+                                      .arg(hex));
         }
     }
     fields.append({start, p + n - start});
@@ -273,9 +273,13 @@ void FileCheck::field(int number, const FieldRule& rule, Span s) {
                                      : QStringLiteral("número inteiro %1 inválido").arg(shown(s)));
         break;
     case FieldRule::Literal:
-        if (!rule.literals.contains(s.view().toByteArray()))
+        if (!rule.literals.contains(s.view().toByteArray())) {
+            QStringList accepted;
+            for (const QByteArray& literal : rule.literals)
+                accepted << (literal.isEmpty() ? QStringLiteral("vazio") : QString::fromLatin1(literal));
             fault(number, QStringLiteral("valor %1 fora dos aceitos (%2)")
-                              .arg(shown(s), QString::fromLatin1(rule.literals.join(" ou "))));
+                              .arg(shown(s), accepted.join(QStringLiteral(" ou "))));
+        }
         break;
     case FieldRule::Budget:
         sameAs(m_budget, QStringLiteral("referência orçamentária"));
