@@ -15,6 +15,8 @@ namespace kavra {
 // A manager without a start date has the competence "00" (an empty year and
 // month). The receipts' account is padded before its dots are dropped, so it
 // may come out shorter than ten: a text of at most ten there.
+// A competence is the reference month where the movement is one of the month;
+// XD's is its commitment's, and January's asset files carry earlier movements.
 const LayoutRow kLayoutRows[] = {
     // Registry (.BAS)
     {"101", "GEBAS", "M B N Z2 Z2 D11 Q1 Q1 D10 T K Q40 T Z2 =0|1"},
@@ -43,11 +45,11 @@ const LayoutRow kLayoutRows[] = {
     {"403", "TXDCR", "M B Z2 Z2 N9 Q8 T C A Q255 Q1 Q25 Q60 Z4 Q6 Q10 Q20 T N"},
     {"404", "AXDCR", "M B Z2 Z2 D9 Q8 T T C =\"T\" A Q255"},
     // Procurement and contracts (.LCO)
-    {"501", "LILCO", "M T Q15 =\"1\" Q512 A Q11 Q40 Q11 T Z2 Q11 Q40 T Q5 T Q1 Q1 A"
+    {"501", "LILCO", "M T Q15 =\"1\" Q512 A Z11 Q40 Z11 T Z2 Z11 Q40 T Q5 T Q1 Q1 A"
                      " Q510 Q510 Q255 Q255"},
     {"502", "PELCO", "M T Q15 Q2 Q1 Q255 T"},
-    {"503", "CLLCO", "M Q11 T Z2 Q15 Q1 T Q15"},
-    {"504", "MCLCO", "M Q11 T Z2 Q11 Q60 Q255 Q11 Q1 T T"},
+    {"503", "CLLCO", "M Z11 T Z2 Q15 Q1 T Q15"},
+    {"504", "MCLCO", "M Z11 T Z2 Z11 Q60 Q255 Q11 Q1 T T"},
     {"505", "LTLCO", "M T Q15 Q1 D25 Q60 Q255 Q11 Q8 Q30 Q2"},
     {"506", "TLLCO", "M T Q15 N Q255 Q10 A A A Q1 D25"},
     {"507", "DLLCO", "M T Q15 B Z2 Z2 Z2 Z3 Z4 Q1 Z3 Z4 D8 A"},
@@ -69,7 +71,7 @@ const LayoutRow kLayoutRows[] = {
     {"611", "EGDCD", "M B Z2 Z2 T D8 Z3 D8 T R Q40 Q255"},
     {"612", "LQDCD", "M B Z2 Z2 T D8 T R D11 Q40 Z3 A R0 Q2 T A"},
     {"613", "PFDCD", "M B Z2 Z2 T D8 Z3 D8 R Q2 T R A"},
-    {"614", "XDDCD", "M B Z2 Z2 N9 Z4 Z6 Z10 Q20 R Q8 T A A =1|2|9"},
+    {"614", "XDDCD", "M B Z2 Z2 N9 Z4 Z6 Z10 Q20 K Q8 T A A =1|2|9"},
     {"615", "XEDCD", "M B Z2 Z2 N9 Z4 Z6 Z10 Q20 T R Q40 Q255"},
     // Additional credits (.CRD)
     {"701", "CACRD", "M B T N Z2 Z2 Z2 Z3 Z4 Q1 Z3 Z4 D8 R Q10 Q10 Q1 Q1 A A A A"},
@@ -84,10 +86,10 @@ const LayoutRow kLayoutRows[] = {
     {"901", "OSOSE", "M T Q1 Z4 B Z2 Z2 Q510 Q1 T A Q25 Q15 Q40 Q11 T Q25 Q60 Q25 Q11 Q255"
                      " Q8 Q30 Q2"},
     // Assets (.PAT)
-    {"980", "BPPAT", "M Z20 R T Q510 N =1 B Z2 Z2 Q11 Q1 Q1 D10 A"},
-    {"981", "BOPAT", "M Z20 T R B Z2 Z2 Q11 Q1 Q1 D10"},
-    {"982", "RBPAT", "M Z20 T R B Z2 Z2 Q11 Q1 Q1 D10 =1|2 A Q255"},
-    {"983", "BNPAT", "M Z20 B Z2 Z2 T D8 R"},
+    {"980", "BPPAT", "M Z20 K T Q510 N =1 B Z2 Z2 Q11 Q1 Q1 D10 A"},
+    {"981", "BOPAT", "M Z20 T K B Z2 Z2 Q11 Q1 Q1 D10"},
+    {"982", "RBPAT", "M Z20 T K B Z2 Z2 Q11 Q1 Q1 D10 =1|2 A Q255"},
+    {"983", "BNPAT", "M Z20 B Z2 Z2 T D8 K"},
     // Responsibles (.CTR)
     {"999", "RCCTR", "D11 Q40 Q2 D11 W11 Q40 D14 Q60 D11 Q40 D14 Q60"},
 };
