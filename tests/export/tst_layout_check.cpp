@@ -41,6 +41,7 @@ private slots:
     void faultsAtTheirLineAndField_data();
     void faultsAtTheirLineAndField();
     void wholeFileWithoutFaultIsSilent();
+    void deductionKeepsTheCourtCodeAsStored();
     void linesAcrossReadChunksKeepTheirNumbers();
     void overlongLineIsSkippedAndReadingGoesOn();
     void namesOfExportFiles_data();
@@ -135,6 +136,18 @@ void TestLayoutCheck::faultsAtTheirLineAndField() {
 void TestLayoutCheck::wholeFileWithoutFaultIsSilent() {
     QVERIFY(check(kAccount1 + "\r\n" + kAccount2 + "\r\n").isEmpty());
     QVERIFY(check({}).isEmpty());
+}
+
+// DP writes the extra-budget item's code as the host keeps it, dots and all;
+// a quote there would still split nothing but is no column's text.
+void TestLayoutCheck::deductionKeepsTheCourtCodeAsStored() {
+    const QByteArray dp = "\"609\",\"035\",201100,\"AA\",\"01\",20110305,\"22\",\"001\",\"24\","
+                          "1.0008.0000,201103,225.55,\"E\"";
+    QVERIFY(check(dp + "\r\n", "DP201103.DCD").isEmpty());
+    QVERIFY(check(withField(dp, 10, {}) + "\r\n", "DP201103.DCD").isEmpty());
+    const QList<LayoutFault> faults = check(withField(dp, 10, "\"1.0008\"") + "\r\n", "DP201103.DCD");
+    QCOMPARE(faults.size(), 1);
+    QCOMPARE(faults[0].field, 10);
 }
 
 // Lines are read in chunks: a line cut by a chunk's end is still one line.

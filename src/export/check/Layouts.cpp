@@ -44,6 +44,7 @@ FieldRule parseRule(const QByteArray& token, const char* type) {
     case 'T': rule.kind = FieldRule::Date; break;
     case 'Y': rule.kind = FieldRule::Year; break;
     case 'N': rule.kind = FieldRule::Integer; break;
+    case 'P': rule.kind = FieldRule::Stored; break;
     case 'A':
         rule.kind = FieldRule::Amount;
         rule.width = rest.isEmpty() ? 2 : number;

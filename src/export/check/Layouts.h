@@ -33,6 +33,7 @@ struct FieldRule {
         Date,       // T
         Year,       // Y
         Integer,    // N, N?, Nn
+        Stored,     // P: a column's text as stored, unquoted
         Literal     // =a|b
     };
     Kind kind = Text;
