@@ -198,7 +198,9 @@ void ExportRun::writeRows(const FileSpec& spec, const std::function<int()>& star
 
 bool ExportRun::layoutFollowed(const QString& path) {
     const LayoutCheck check(m_layouts ? *m_layouts : Layouts::builtIn());
-    const QString name = QFileInfo(path).fileName();
+    // With its folder: the opening budget writes files of the same names into "00".
+    const QFileInfo info(path);
+    const QString name = QDir::toNativeSeparators(info.dir().dirName() + QLatin1Char('/') + info.fileName());
     int seen = 0;
     const qint64 faults = check.checkFile(path, m_in.municipio, m_stamp, [&](const LayoutFault& f) {
         if (seen++ >= kLayoutFaultsLogged)

@@ -33,6 +33,11 @@ QList<ErrorLogEntry> layoutEntries(const ExportRun& run) {
     return out;
 }
 
+// The log names a file with its folder.
+QString logged(const QString& text) {
+    return QDir::toNativeSeparators(text);
+}
+
 const StatusLine* lineOf(const test::RunRecorder& ui, const QString& name) {
     for (const StatusLine& l : ui.finished)
         if (l.name == name)
@@ -49,6 +54,7 @@ private slots:
     void demoRunsFollowTheLayouts();
     void unitWithoutCourtCodeMarksItsFiles();
     void manyFaultsAreLoggedUpToTheCap();
+    void sameNameInBothFoldersIsLoggedForEach();
 };
 
 // Every record type of the layout table occurs in the demo's runs, and no
@@ -115,7 +121,7 @@ void TestLayoutDemo::unitWithoutCourtCodeMarksItsFiles() {
 
     const QList<ErrorLogEntry> entries = layoutEntries(run);
     const auto ug = std::find_if(entries.cbegin(), entries.cend(), [](const ErrorLogEntry& e) {
-        return e.id == QLatin1String("ARQUIVO: UG201103.BAS LINHA: 1 CAMPO: 4");
+        return e.id == logged(QStringLiteral("ARQUIVO: 03/UG201103.BAS LINHA: 1 CAMPO: 4"));
     });
     QVERIFY(ug != entries.cend());
     QVERIFY2(ug->erro.contains(QStringLiteral("inválido")), qPrintable(ug->erro));
@@ -147,11 +153,40 @@ void TestLayoutDemo::manyFaultsAreLoggedUpToTheCap() {
     QCOMPARE(lineOf(fx.recorder, QStringLiteral("BR201103.BAL"))->status, FileStatus::ComSucesso);
     const QList<ErrorLogEntry> entries = layoutEntries(run);
     QCOMPARE(entries.size(), 21);
-    QCOMPARE(entries[0].id, QStringLiteral("ARQUIVO: BD201103.BAL LINHA: 1 CAMPO: 2"));
-    QCOMPARE(entries[1].id, QStringLiteral("ARQUIVO: BD201103.BAL LINHA: 1 CAMPO: 3"));
-    QCOMPARE(entries[19].id, QStringLiteral("ARQUIVO: BD201103.BAL LINHA: 10 CAMPO: 3"));
-    QCOMPARE(entries[20].id, QStringLiteral("ARQUIVO: BD201103.BAL"));
+    QCOMPARE(entries[0].id, logged(QStringLiteral("ARQUIVO: 03/BD201103.BAL LINHA: 1 CAMPO: 2")));
+    QCOMPARE(entries[1].id, logged(QStringLiteral("ARQUIVO: 03/BD201103.BAL LINHA: 1 CAMPO: 3")));
+    QCOMPARE(entries[19].id, logged(QStringLiteral("ARQUIVO: 03/BD201103.BAL LINHA: 10 CAMPO: 3")));
+    QCOMPARE(entries[20].id, logged(QStringLiteral("ARQUIVO: 03/BD201103.BAL")));
     QVERIFY2(entries[20].erro.contains(QString::number(lines.size() * 2)), qPrintable(entries[20].erro));
+}
+
+// The opening budget writes OR201103.BAS into "00" and the month into "03":
+// one entry for the same place in each.
+void TestLayoutDemo::sameNameInBothFoldersIsLoggedForEach() {
+    QList<LayoutRow> rows = builtInLayoutRows();
+    for (LayoutRow& row : rows)
+        if (QByteArray(row.type) == "103")
+            row.fields = "M B Z2 Z2 Q8 Q14 Q255 Q8 Q11 Q11 Q50"; // organ names are longer
+    const Layouts layouts = Layouts::fromRows(rows);
+    test::GeneratorFixture fx(true);
+    QVERIFY(fx.ready());
+    ExportRun run(fx.recorder, Connection::database());
+    run.setLayouts(&layouts);
+    ExportInputs in = fx.inputs(3);
+    in.inicial = true;
+    QCOMPARE(run.run(in, QStringLiteral("2011")), RunResult::WithErrors);
+
+    QStringList ids;
+    for (const ErrorLogEntry& e : layoutEntries(run))
+        if (e.id.endsWith(QLatin1String("LINHA: 1 CAMPO: 6")))
+            ids << e.id;
+    QCOMPARE(ids, (QStringList{logged(QStringLiteral("ARQUIVO: 00/OR201103.BAS LINHA: 1 CAMPO: 6")),
+                               logged(QStringLiteral("ARQUIVO: 03/OR201103.BAS LINHA: 1 CAMPO: 6"))}));
+    int marked = 0;
+    for (const StatusLine& l : fx.recorder.finished)
+        if (l.name == QLatin1String("OR201103.BAS") && l.status == FileStatus::DadosIncorretos)
+            ++marked;
+    QCOMPARE(marked, 2);
 }
 
 QTEST_GUILESS_MAIN(TestLayoutDemo)

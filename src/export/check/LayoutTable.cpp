@@ -67,7 +67,7 @@ const LayoutRow kLayoutRows[] = {
     {"605", "CPDCD", "M B Z2 Z2 T D8 Z3 D8 Z4 Z6 Z10 Q20 R T A =1"},
     {"606", "AEDCD", "M B Z2 Z2 T D8 D8 R T Q1 Q255 A A A"},
     {"607", "EFDCD", "M T N Q1 Z4 Z6 Z10 Q20 Z4 Z6 Z10 A Q255 =1|2"},
-    {"608", "RPDCD", "M B Z2 Z2 T D8 Q1 =\"01\" T N? A Q255"},
+    {"608", "RPDCD", "M B Z2 Z2 T D8 Q1 =\"01\" T N A Q255"},
     {"609", "DPDCD", "M B Z2 Z2 T D8 Z3 D8 P R A =\"E\""},
     {"610", "ELDCD", "M B Z2 Z2 T D8 T T R Q40 Q255"},
     {"611", "EGDCD", "M B Z2 Z2 T D8 Z3 D8 T R Q40 Q255"},
