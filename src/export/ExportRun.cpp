@@ -200,12 +200,15 @@ bool ExportRun::layoutFollowed(const QString& path) {
     const LayoutCheck check(m_layouts ? *m_layouts : Layouts::builtIn());
     // With its folder: the opening budget writes files of the same names into "00".
     const QFileInfo info(path);
-    const QString name = QDir::toNativeSeparators(info.dir().dirName() + QLatin1Char('/') + info.fileName());
+    const QString name =
+        QDir::toNativeSeparators(info.dir().dirName() + QLatin1Char('/') + info.fileName());
     int seen = 0;
     const qint64 faults = check.checkFile(path, m_in.municipio, m_stamp, [&](const LayoutFault& f) {
         if (seen++ >= kLayoutFaultsLogged)
             return;
-        QString id = QStringLiteral("ARQUIVO: %1 LINHA: %2").arg(name).arg(f.line);
+        QString id = QStringLiteral("ARQUIVO: ") + name;
+        if (f.line > 0)
+            id += QStringLiteral(" LINHA: %1").arg(f.line);
         if (f.field > 0)
             id += QStringLiteral(" CAMPO: %1").arg(f.field);
         logError(kSeqLeiaute, kTipoLeiaute, id, f.text, kSolucaoLeiaute);

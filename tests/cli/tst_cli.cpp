@@ -251,7 +251,6 @@ void TestCli::errorReportThatCannotBeWritten() {
     QVERIFY(!QFile::exists(pdf));
 }
 
-
 // A month folder written by the run, then one amount edited by hand: only that
 // place is reported; files that are not export files are left alone.
 void TestCli::checkFolderFindsTheFileEditedByHand() {
@@ -298,8 +297,8 @@ void TestCli::checkFolderUsageAndUnreadableFolder_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing folder") << QStringList{"--check-folder", "/nonexistent/03"} << 4
-                                    << "não pode ser lida";
+    QTest::newRow("missing folder")
+        << QStringList{"--check-folder", "/nonexistent/03"} << 4 << "não pode ser lida";
     QTest::newRow("no folder given") << QStringList{"--check-folder"} << 64 << "--check-folder";
 }
 

@@ -3,8 +3,8 @@
 #include "export/check/LayoutCheck.h"
 
 #include <QTemporaryDir>
-#include <algorithm>
 #include <QTest>
+#include <algorithm>
 #include <stdexcept>
 
 using namespace kavra;
@@ -58,8 +58,8 @@ QList<LayoutFault> TestLayoutCheck::check(const QByteArray& bytes, const QString
     if (!writeBytes(path, bytes))
         qFatal("cannot write %s", qPrintable(path));
     QList<LayoutFault> faults;
-    const qint64 count = LayoutCheck().checkFile(path, "035", "201103",
-                                                 [&](const LayoutFault& f) { faults << f; });
+    const qint64 count =
+        LayoutCheck().checkFile(path, "035", "201103", [&](const LayoutFault& f) { faults << f; });
     if (count != faults.size())
         qFatal("count %lld for %lld faults", count, qlonglong(faults.size()));
     return faults;
@@ -74,45 +74,46 @@ void TestLayoutCheck::faultsAtTheirLineAndField_data() {
     const auto file = [](const QByteArray& second, const QByteArray& end = "\r\n") {
         return kAccount1 + "\r\n" + second + end + kAccount1 + "\r\n";
     };
-    QTest::newRow("text too wide") << file(withField(kAccount2, 14, '"' + QByteArray(256, 'A') + '"'))
-                                   << 2 << 14 << "256 caracteres";
-    QTest::newRow("code too wide") << file(withField(kAccount2, 7, "\"0123456\"")) << 2 << 7
-                                   << "exatamente 6";
-    QTest::newRow("lower case in a text") << file(withField(kAccount2, 14, "\"Fundeb\"")) << 2
-                                          << 14 << "'u'";
-    QTest::newRow("letter in an amount") << file(withField(kAccount2, 11, "84210.0O")) << 2 << 11
-                                         << "84210.0O";
-    QTest::newRow("amount with one decimal") << file(withField(kAccount2, 11, "84210.0")) << 2
-                                             << 11 << "2 casas";
+    QTest::newRow("text too wide")
+        << file(withField(kAccount2, 14, '"' + QByteArray(256, 'A') + '"')) << 2 << 14
+        << "256 caracteres";
+    QTest::newRow("code too wide")
+        << file(withField(kAccount2, 7, "\"0123456\"")) << 2 << 7 << "exatamente 6";
+    QTest::newRow("lower case in a text")
+        << file(withField(kAccount2, 14, "\"Fundeb\"")) << 2 << 14 << "'u'";
+    QTest::newRow("letter in an amount")
+        << file(withField(kAccount2, 11, "84210.0O")) << 2 << 11 << "84210.0O";
+    QTest::newRow("amount with one decimal")
+        << file(withField(kAccount2, 11, "84210.0")) << 2 << 11 << "2 casas";
     QTest::newRow("31 February") << file(withField(kAccount2, 10, "20110231")) << 2 << 10
                                  << "20110231";
-    QTest::newRow("date in quotes") << file(withField(kAccount2, 10, "\"20070210\"")) << 2 << 10
-                                    << "inválida";
-    QTest::newRow("unquoted text") << file(withField(kAccount2, 14, "FUNDEB")) << 2 << 14
-                                   << "sem aspas";
-    QTest::newRow("value the layout does not offer") << file(withField(kAccount2, 13, "11"))
-                                                     << 2 << 13 << "11";
-    QTest::newRow("missing field") << file(withoutField(kAccount2, 9)) << 2 << 14
-                                   << "13 campos, o leiaute tem 14";
-    QTest::newRow("field too many") << file(kAccount2 + ",\"X\"") << 2 << 15
-                                    << "15 campos, o leiaute tem 14";
+    QTest::newRow("date in quotes")
+        << file(withField(kAccount2, 10, "\"20070210\"")) << 2 << 10 << "inválida";
+    QTest::newRow("unquoted text")
+        << file(withField(kAccount2, 14, "FUNDEB")) << 2 << 14 << "sem aspas";
+    QTest::newRow("value the layout does not offer")
+        << file(withField(kAccount2, 13, "11")) << 2 << 13 << "11";
+    QTest::newRow("missing field")
+        << file(withoutField(kAccount2, 9)) << 2 << 14 << "13 campos, o leiaute tem 14";
+    QTest::newRow("field too many")
+        << file(kAccount2 + ",\"X\"") << 2 << 15 << "15 campos, o leiaute tem 14";
     QTest::newRow("LF without CR") << file(kAccount2, "\n") << 2 << 0 << "sem CR";
-    QTest::newRow("last line without CR LF") << kAccount1 + "\r\n" + kAccount2 << 2 << 0
-                                             << "última linha";
-    QTest::newRow("undefined byte 0x81") << file(withField(kAccount2, 14, "\"FUND\x81\x42\""))
-                                         << 2 << 14 << "0x81";
-    QTest::newRow("tab inside a text") << file(withField(kAccount2, 14, "\"FUN\tDEB\"")) << 2
-                                       << 14 << "0x09";
-    QTest::newRow("CR inside the line") << file(withField(kAccount2, 12, "1\r")) << 2 << 12
-                                        << "0x0D";
-    QTest::newRow("another municipality") << file(withField(kAccount2, 2, "\"036\"")) << 2 << 2
-                                          << "036";
-    QTest::newRow("another reference month") << file(withField(kAccount2, 9, "201104")) << 2
-                                             << 9 << "201104";
-    QTest::newRow("another budget year") << file(withField(kAccount2, 3, "201000")) << 2 << 3
-                                         << "201000";
-    QTest::newRow("unknown record type") << file(withField(kAccount2, 1, "\"199\"")) << 2 << 1
-                                         << "199 desconhecido";
+    QTest::newRow("last line without CR LF")
+        << kAccount1 + "\r\n" + kAccount2 << 2 << 0 << "última linha";
+    QTest::newRow("undefined byte 0x81")
+        << file(withField(kAccount2, 14, "\"FUND\x81\x42\"")) << 2 << 14 << "0x81";
+    QTest::newRow("tab inside a text")
+        << file(withField(kAccount2, 14, "\"FUN\tDEB\"")) << 2 << 14 << "0x09";
+    QTest::newRow("CR inside the line")
+        << file(withField(kAccount2, 12, "1\r")) << 2 << 12 << "0x0D";
+    QTest::newRow("another municipality")
+        << file(withField(kAccount2, 2, "\"036\"")) << 2 << 2 << "036";
+    QTest::newRow("another reference month")
+        << file(withField(kAccount2, 9, "201104")) << 2 << 9 << "201104";
+    QTest::newRow("another budget year")
+        << file(withField(kAccount2, 3, "201000")) << 2 << 3 << "201000";
+    QTest::newRow("unknown record type")
+        << file(withField(kAccount2, 1, "\"199\"")) << 2 << 1 << "199 desconhecido";
     QTest::newRow("record of another file")
         << file("\"107\",\"035\",201100,100060000,201103,\"ISS RETIDO A RECOLHER\",320.00") << 2
         << 1 << "XCBAS";
@@ -145,7 +146,8 @@ void TestLayoutCheck::deductionKeepsTheCourtCodeAsStored() {
                           "1.0008.0000,201103,225.55,\"E\"";
     QVERIFY(check(dp + "\r\n", "DP201103.DCD").isEmpty());
     QVERIFY(check(withField(dp, 10, {}) + "\r\n", "DP201103.DCD").isEmpty());
-    const QList<LayoutFault> faults = check(withField(dp, 10, "\"1.0008\"") + "\r\n", "DP201103.DCD");
+    const QList<LayoutFault> faults =
+        check(withField(dp, 10, "\"1.0008\"") + "\r\n", "DP201103.DCD");
     QCOMPARE(faults.size(), 1);
     QCOMPARE(faults[0].field, 10);
 }
@@ -181,14 +183,22 @@ void TestLayoutCheck::overlongLineIsSkippedAndReadingGoesOn() {
 void TestLayoutCheck::namesOfExportFiles_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("catalogue");
-    QTest::newRow("budget") << "DO201101.ORC" << "DOORC";
-    QTest::newRow("lower case") << "ne201103.dcd" << "NEDCD";
-    QTest::newRow("responsibles") << "RC201112.CTR" << "RCCTR";
-    QTest::newRow("payroll, written elsewhere") << "AP201103.CPF" << "";
-    QTest::newRow("temporary") << "NE201103.DCD.tmp" << "";
-    QTest::newRow("short stamp") << "NE20113.DCD" << "";
-    QTest::newRow("code of another extension") << "NE201103.BAS" << "";
-    QTest::newRow("log") << "LOG_ERROS.XML" << "";
+    QTest::newRow("budget") << "DO201101.ORC"
+                            << "DOORC";
+    QTest::newRow("lower case") << "ne201103.dcd"
+                                << "NEDCD";
+    QTest::newRow("responsibles") << "RC201112.CTR"
+                                  << "RCCTR";
+    QTest::newRow("payroll, written elsewhere") << "AP201103.CPF"
+                                                << "";
+    QTest::newRow("temporary") << "NE201103.DCD.tmp"
+                               << "";
+    QTest::newRow("short stamp") << "NE20113.DCD"
+                                 << "";
+    QTest::newRow("code of another extension") << "NE201103.BAS"
+                                               << "";
+    QTest::newRow("log") << "LOG_ERROS.XML"
+                         << "";
 }
 
 void TestLayoutCheck::namesOfExportFiles() {

@@ -21,8 +21,8 @@ struct DemoRun {
     bool inicial;
 };
 const DemoRun kDemoRuns[] = {
-    {"January", 1, 0, true},        {"March", 3, 0, false},      {"December", 12, 0, false},
-    {"Institutos", 3, 2, false},    {"opening budget", 3, 0, true},
+    {"January", 1, 0, true},     {"March", 3, 0, false},         {"December", 12, 0, false},
+    {"Institutos", 3, 2, false}, {"opening budget", 3, 0, true},
 };
 
 QList<ErrorLogEntry> layoutEntries(const ExportRun& run) {
@@ -75,8 +75,8 @@ void TestLayoutDemo::demoRunsFollowTheLayouts() {
 
         // The same files read again by the check on its own, counting what it saw.
         int files = 0;
-        for (const QString& folder : {QStringLiteral("%1").arg(d.month, 2, 10, QLatin1Char('0')),
-                                      QStringLiteral("00")}) {
+        for (const QString& folder :
+             {QStringLiteral("%1").arg(d.month, 2, 10, QLatin1Char('0')), QStringLiteral("00")}) {
             const QDir dir(fx.root() + folder);
             for (const QString& name : dir.entryList(QDir::Files)) {
                 if (LayoutCheck().catalogueOf(name).isEmpty())
@@ -149,7 +149,8 @@ void TestLayoutDemo::manyFaultsAreLoggedUpToTheCap() {
 
     const QList<QByteArray> lines = test::records(fx.file(QStringLiteral("03/BD201103.BAL")));
     QVERIFY(lines.size() * 2 > 20); // municipality and budget reference on every line
-    QCOMPARE(lineOf(fx.recorder, QStringLiteral("BD201103.BAL"))->status, FileStatus::DadosIncorretos);
+    QCOMPARE(lineOf(fx.recorder, QStringLiteral("BD201103.BAL"))->status,
+             FileStatus::DadosIncorretos);
     QCOMPARE(lineOf(fx.recorder, QStringLiteral("BR201103.BAL"))->status, FileStatus::ComSucesso);
     const QList<ErrorLogEntry> entries = layoutEntries(run);
     QCOMPARE(entries.size(), 21);
@@ -157,7 +158,8 @@ void TestLayoutDemo::manyFaultsAreLoggedUpToTheCap() {
     QCOMPARE(entries[1].id, logged(QStringLiteral("ARQUIVO: 03/BD201103.BAL LINHA: 1 CAMPO: 3")));
     QCOMPARE(entries[19].id, logged(QStringLiteral("ARQUIVO: 03/BD201103.BAL LINHA: 10 CAMPO: 3")));
     QCOMPARE(entries[20].id, logged(QStringLiteral("ARQUIVO: 03/BD201103.BAL")));
-    QVERIFY2(entries[20].erro.contains(QString::number(lines.size() * 2)), qPrintable(entries[20].erro));
+    QVERIFY2(entries[20].erro.contains(QString::number(lines.size() * 2)),
+             qPrintable(entries[20].erro));
 }
 
 // The opening budget writes OR201103.BAS into "00" and the month into "03":
@@ -180,8 +182,9 @@ void TestLayoutDemo::sameNameInBothFoldersIsLoggedForEach() {
     for (const ErrorLogEntry& e : layoutEntries(run))
         if (e.id.endsWith(QLatin1String("LINHA: 1 CAMPO: 6")))
             ids << e.id;
-    QCOMPARE(ids, (QStringList{logged(QStringLiteral("ARQUIVO: 00/OR201103.BAS LINHA: 1 CAMPO: 6")),
-                               logged(QStringLiteral("ARQUIVO: 03/OR201103.BAS LINHA: 1 CAMPO: 6"))}));
+    QCOMPARE(ids,
+             (QStringList{logged(QStringLiteral("ARQUIVO: 00/OR201103.BAS LINHA: 1 CAMPO: 6")),
+                          logged(QStringLiteral("ARQUIVO: 03/OR201103.BAS LINHA: 1 CAMPO: 6"))}));
     int marked = 0;
     for (const StatusLine& l : fx.recorder.finished)
         if (l.name == QLatin1String("OR201103.BAS") && l.status == FileStatus::DadosIncorretos)

@@ -22,7 +22,9 @@ struct Span {
     QByteArrayView view() const { return {p, n}; }
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool allDigits(Span s) {
     for (qsizetype i = 0; i < s.n; ++i)
@@ -36,8 +38,17 @@ bool kept(char c) {
     if (isDigit(c) || (c >= 'A' && c <= 'Z'))
         return true;
     switch (c) {
-    case ' ': case '/': case '\\': case '-': case '_': case ')': case '(': case '$': case '@':
-    case '%': case '&':
+    case ' ':
+    case '/':
+    case '\\':
+    case '-':
+    case '_':
+    case ')':
+    case '(':
+    case '$':
+    case '@':
+    case '%':
+    case '&':
         return true;
     default:
         return false;
@@ -146,11 +157,12 @@ void FileCheck::line(const char* p, qsizetype n, bool endsWithLf) {
             start = p + i + 1;
         } else if (!badField && (b < 0x20 || b == 0x7F || undefinedByte(b))) {
             badField = int(fields.size()) + 1;
-            const QString hex = QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper();
-            fault(badField, undefinedByte(b)
-                                ? QStringLiteral("byte 0x%1 não existe no Windows-1252").arg(hex)
-                                : QStringLiteral("caractere de controle 0x%1 no meio da linha")
-                                      .arg(hex));
+            const QString hex =
+                QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+            fault(badField,
+                  undefinedByte(b)
+                      ? QStringLiteral("byte 0x%1 não existe no Windows-1252").arg(hex)
+                      : QStringLiteral("caractere de controle 0x%1 no meio da linha").arg(hex));
         }
     }
     fields.append({start, p + n - start});
@@ -215,7 +227,8 @@ void FileCheck::field(int number, const FieldRule& rule, Span s) {
     const auto atMost = [&](int width) {
         if (inner.n <= width)
             return true;
-        fault(number, QStringLiteral("texto com %1 caracteres, o máximo é %2").arg(inner.n).arg(width));
+        fault(number,
+              QStringLiteral("texto com %1 caracteres, o máximo é %2").arg(inner.n).arg(width));
         return false;
     };
     const auto sameAs = [&](const QByteArray& want, const QString& what) {
@@ -283,7 +296,8 @@ void FileCheck::field(int number, const FieldRule& rule, Span s) {
         if (!rule.literals.contains(s.view().toByteArray())) {
             QStringList accepted;
             for (const QByteArray& literal : rule.literals)
-                accepted << (literal.isEmpty() ? QStringLiteral("vazio") : QString::fromLatin1(literal));
+                accepted << (literal.isEmpty() ? QStringLiteral("vazio")
+                                               : QString::fromLatin1(literal));
             fault(number, QStringLiteral("valor %1 fora dos aceitos (%2)")
                               .arg(shown(s), accepted.join(QStringLiteral(" ou "))));
         }

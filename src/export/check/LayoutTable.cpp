@@ -37,8 +37,9 @@ const LayoutRow kLayoutRows[] = {
     {"205", "PGORC", "M B Z4 Q120"},
     // Balances (.BAL)
     {"301", "BRBAL", "M B Z2 Z2 Q12 C =\"C\" A A A A A"},
-    {"302", "BDBAL", "M B Z2 Z2 Z2 Z3 Z4 Q1 Z3 Z4 D8 R Q1"
-                     " A A A A A A A A A A A A A A A A A A A A A A A"},
+    {"302", "BDBAL",
+     "M B Z2 Z2 Z2 Z3 Z4 Q1 Z3 Z4 D8 R Q1"
+     " A A A A A A A A A A A A A A A A A A A A A A A"},
     {"303", "RXBAL", "M B Z2 Z2 N? C =\"C\" A A A A"},
     {"304", "DXBAL", "M B Z2 Z2 N? C =\"C\" A A A A"},
     // Revenue receipts (.DCR)
@@ -47,8 +48,9 @@ const LayoutRow kLayoutRows[] = {
     {"403", "TXDCR", "M B Z2 Z2 N9 Q8 T C A Q255 Q1 Q25 Q60 Z4 Q6 Q10 Q20 T N"},
     {"404", "AXDCR", "M B Z2 Z2 D9 Q8 T T C =\"T\" A Q255"},
     // Procurement and contracts (.LCO)
-    {"501", "LILCO", "M T Q15 =\"1\" Q512 A Z11 Q40 Z11 T Z2 Z11 Q40 T Q5 T Q1 Q1 A"
-                     " Q510 Q510 Q255 Q255"},
+    {"501", "LILCO",
+     "M T Q15 =\"1\" Q512 A Z11 Q40 Z11 T Z2 Z11 Q40 T Q5 T Q1 Q1 A"
+     " Q510 Q510 Q255 Q255"},
     {"502", "PELCO", "M T Q15 Q2 Q1 Q255 T"},
     {"503", "CLLCO", "M Z11 T Z2 Q15 Q1 T Q15"},
     {"504", "MCLCO", "M Z11 T Z2 Z11 Q60 Q255 Q11 Q1 T T"},
@@ -58,10 +60,12 @@ const LayoutRow kLayoutRows[] = {
     {"511", "COLCO", "M Z11 D12 T Q1 =\"OR\" D12 T T T Q255 A T =\"O\" Z4 T"},
     {"513", "CTLCO", "M Z11 D12 T D1 D25 Q60 Q255 Q11 Q8 Q30 Q2"},
     // Expense documents (.DCD)
-    {"601", "NEDCD", "M B Z2 Z2 T D8 R Z2 Z3 Z4 Q1 Z3 Z4 D8 Q1 Q510 A A A Z11 D10 T Q15 T Q1"
-                     " Q1 Q25 Q60 Q255 Q11 Q8 Q30 Q2 T =\"O\" Z4 Z11"},
-    {"602", "NFDCD", "M B Z2 Z2 T D8 T Q1 D15 R Q2 Q10 Q10 Q255 =0 D16 Q2 T A A A A A =\"2\""
-                     " =0 =0"},
+    {"601", "NEDCD",
+     "M B Z2 Z2 T D8 R Z2 Z3 Z4 Q1 Z3 Z4 D8 Q1 Q510 A A A Z11 D10 T Q15 T Q1"
+     " Q1 Q25 Q60 Q255 Q11 Q8 Q30 Q2 T =\"O\" Z4 Z11"},
+    {"602", "NFDCD",
+     "M B Z2 Z2 T D8 T Q1 D15 R Q2 Q10 Q10 Q255 =0 D16 Q2 T A A A A A =\"2\""
+     " =0 =0"},
     {"603", "IFDCD", "M B Z2 Z2 T D8 T Q1 D15 Z3 Q510 Q10 A A A"},
     {"604", "NPDCD", "M B Z2 Z2 T D8 Z3 D8 R D8 T A A D11 Q40"},
     {"605", "CPDCD", "M B Z2 Z2 T D8 Z3 D8 Z4 Z6 Z10 Q20 R T A =1"},
@@ -85,8 +89,9 @@ const LayoutRow kLayoutRows[] = {
     {"805", "DAOUT", "M B Z2 Z2 D11 D10 T R Q255 Q40 Q2 T T A1 A A T D8 Z3 D8"},
     {"806", "VIOUT", "M B Z2 Z2 N9 T R A"},
     // Works (.OSE)
-    {"901", "OSOSE", "M T Q1 Z4 B Z2 Z2 Q510 Q1 T A Q25 Q15 Q40 Q11 T Q25 Q60 Q25 Q11 Q255"
-                     " Q8 Q30 Q2"},
+    {"901", "OSOSE",
+     "M T Q1 Z4 B Z2 Z2 Q510 Q1 T A Q25 Q15 Q40 Q11 T Q25 Q60 Q25 Q11 Q255"
+     " Q8 Q30 Q2"},
     // Assets (.PAT)
     {"980", "BPPAT", "M Z20 K T Q510 N =1 B Z2 Z2 Q11 Q1 Q1 D10 A"},
     {"981", "BOPAT", "M Z20 T K B Z2 Z2 Q11 Q1 Q1 D10"},

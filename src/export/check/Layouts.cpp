@@ -36,24 +36,51 @@ FieldRule parseRule(const QByteArray& token, const char* type) {
         fail();
     rule.width = number;
     switch (k) {
-    case 'M': rule.kind = FieldRule::Municipio; break;
-    case 'B': rule.kind = FieldRule::Budget; break;
-    case 'C': rule.kind = FieldRule::YearFirst; break;
-    case 'R': rule.kind = FieldRule::Stamp; break;
-    case 'K': rule.kind = FieldRule::YearMonth; break;
-    case 'T': rule.kind = FieldRule::Date; break;
-    case 'Y': rule.kind = FieldRule::Year; break;
-    case 'N': rule.kind = FieldRule::Integer; break;
-    case 'P': rule.kind = FieldRule::Stored; break;
+    case 'M':
+        rule.kind = FieldRule::Municipio;
+        break;
+    case 'B':
+        rule.kind = FieldRule::Budget;
+        break;
+    case 'C':
+        rule.kind = FieldRule::YearFirst;
+        break;
+    case 'R':
+        rule.kind = FieldRule::Stamp;
+        break;
+    case 'K':
+        rule.kind = FieldRule::YearMonth;
+        break;
+    case 'T':
+        rule.kind = FieldRule::Date;
+        break;
+    case 'Y':
+        rule.kind = FieldRule::Year;
+        break;
+    case 'N':
+        rule.kind = FieldRule::Integer;
+        break;
+    case 'P':
+        rule.kind = FieldRule::Stored;
+        break;
     case 'A':
         rule.kind = FieldRule::Amount;
         rule.width = rest.isEmpty() ? 2 : number;
         break;
-    case 'Q': rule.kind = FieldRule::Text; break;
-    case 'Z': rule.kind = FieldRule::Code; break;
-    case 'D': rule.kind = FieldRule::Digits; break;
-    case 'W': rule.kind = FieldRule::Typed; break;
-    default: fail();
+    case 'Q':
+        rule.kind = FieldRule::Text;
+        break;
+    case 'Z':
+        rule.kind = FieldRule::Code;
+        break;
+    case 'D':
+        rule.kind = FieldRule::Digits;
+        break;
+    case 'W':
+        rule.kind = FieldRule::Typed;
+        break;
+    default:
+        fail();
     }
     // The quoted kinds need their width; the others take none.
     const bool quoted = k == 'Q' || k == 'Z' || k == 'D' || k == 'W';

@@ -19,25 +19,25 @@ QList<LayoutRow> builtInLayoutRows();
 // What one field of a record may hold.
 struct FieldRule {
     enum Kind {
-        Municipio,  // M
-        Budget,     // B: the year followed by "00"
-        YearFirst,  // C: the year followed by "01"
-        Stamp,      // R: the reference month
+        Municipio,   // M
+        Budget,      // B: the year followed by "00"
+        YearFirst,   // C: the year followed by "01"
+        Stamp,       // R: the reference month
         StampOrZero, // R0
-        YearMonth,  // K
-        Text,       // Qn
-        Code,       // Zn
-        Digits,     // Dn
-        Typed,      // Wn
-        Amount,     // A, Ad
-        Date,       // T
-        Year,       // Y
-        Integer,    // N, N?, Nn
-        Stored,     // P: a column's text as stored, unquoted
-        Literal     // =a|b
+        YearMonth,   // K
+        Text,        // Qn
+        Code,        // Zn
+        Digits,      // Dn
+        Typed,       // Wn
+        Amount,      // A, Ad
+        Date,        // T
+        Year,        // Y
+        Integer,     // N, N?, Nn
+        Stored,      // P: a column's text as stored, unquoted
+        Literal      // =a|b
     };
     Kind kind = Text;
-    int width = 0;     // Q, Z, D, W: the width; A: decimals; N: exact digits (0: any)
+    int width = 0;      // Q, Z, D, W: the width; A: decimals; N: exact digits (0: any)
     bool empty = false; // N?: may be empty
     QList<QByteArray> literals;
 };
