@@ -1,10 +1,29 @@
 #include "export/check/Layouts.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kavra {
 
 namespace {
+
+// Whether a kind's letter is followed by a number: the width of the quoted
+// kinds, the decimals of an amount, the exact digits of an integer.
+enum class Number { None, Required, Optional };
+struct KindLetter {
+    char letter;
+    FieldRule::Kind kind;
+    Number number;
+};
+const KindLetter kKinds[] = {
+    {'M', FieldRule::Municipio, Number::None},  {'B', FieldRule::Budget, Number::None},
+    {'C', FieldRule::YearFirst, Number::None},  {'R', FieldRule::Stamp, Number::None},
+    {'K', FieldRule::YearMonth, Number::None},  {'T', FieldRule::Date, Number::None},
+    {'Y', FieldRule::Year, Number::None},       {'P', FieldRule::Stored, Number::None},
+    {'Q', FieldRule::Text, Number::Required},   {'Z', FieldRule::Code, Number::Required},
+    {'D', FieldRule::Digits, Number::Required}, {'W', FieldRule::Typed, Number::Required},
+    {'A', FieldRule::Amount, Number::Optional}, {'N', FieldRule::Integer, Number::Optional},
+};
 
 FieldRule parseRule(const QByteArray& token, const char* type) {
     FieldRule rule;
@@ -20,7 +39,7 @@ FieldRule parseRule(const QByteArray& token, const char* type) {
         return rule;
     }
     const char k = token.at(0);
-    QByteArray rest = token.mid(1);
+    const QByteArray rest = token.mid(1);
     if (k == 'N' && rest == "?") {
         rule.kind = FieldRule::Integer;
         rule.empty = true;
@@ -30,62 +49,18 @@ FieldRule parseRule(const QByteArray& token, const char* type) {
         rule.kind = FieldRule::StampOrZero;
         return rule;
     }
+    const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                   [k](const KindLetter& l) { return l.letter == k; });
     bool ok = true;
     const int number = rest.isEmpty() ? 0 : rest.toInt(&ok);
-    if (!ok || number < 0)
+    if (kind == std::end(kKinds) || !ok || number < 0 ||
+        (kind->number == Number::Required && rest.isEmpty()) ||
+        (kind->number == Number::None && !rest.isEmpty()))
         fail();
+    rule.kind = kind->kind;
     rule.width = number;
-    switch (k) {
-    case 'M':
-        rule.kind = FieldRule::Municipio;
-        break;
-    case 'B':
-        rule.kind = FieldRule::Budget;
-        break;
-    case 'C':
-        rule.kind = FieldRule::YearFirst;
-        break;
-    case 'R':
-        rule.kind = FieldRule::Stamp;
-        break;
-    case 'K':
-        rule.kind = FieldRule::YearMonth;
-        break;
-    case 'T':
-        rule.kind = FieldRule::Date;
-        break;
-    case 'Y':
-        rule.kind = FieldRule::Year;
-        break;
-    case 'N':
-        rule.kind = FieldRule::Integer;
-        break;
-    case 'P':
-        rule.kind = FieldRule::Stored;
-        break;
-    case 'A':
-        rule.kind = FieldRule::Amount;
-        rule.width = rest.isEmpty() ? 2 : number;
-        break;
-    case 'Q':
-        rule.kind = FieldRule::Text;
-        break;
-    case 'Z':
-        rule.kind = FieldRule::Code;
-        break;
-    case 'D':
-        rule.kind = FieldRule::Digits;
-        break;
-    case 'W':
-        rule.kind = FieldRule::Typed;
-        break;
-    default:
-        fail();
-    }
-    // The quoted kinds need their width; the others take none.
-    const bool quoted = k == 'Q' || k == 'Z' || k == 'D' || k == 'W';
-    if (quoted == rest.isEmpty() && k != 'A' && k != 'N')
-        fail();
+    if (rule.kind == FieldRule::Amount && rest.isEmpty())
+        rule.width = 2;
     return rule;
 }
 
