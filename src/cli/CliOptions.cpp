@@ -35,7 +35,11 @@ const char* const kHelpTail =
     " 64  usage error\n"
     "With --months, the status of the month that stopped the range (3, 4 or 5),\n"
     "else 1 when a month logged errors, 2 when no month had anything to export,\n"
-    "0 otherwise.\n";
+    "0 otherwise.\n"
+    "\nWith --check-folder DIR nothing is exported: every export file in DIR is\n"
+    "checked against the court's layouts (municipality: --municipio, or the one\n"
+    "of the files' first record; month: each file's name), one line per fault.\n"
+    "Exit status 0 no fault, 1 faults found, 4 the folder cannot be read.\n";
 } // namespace
 
 bool parseOptions(const QStringList& arguments, CliOptions& options, QString* errorText) {
@@ -69,6 +73,11 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
         QStringLiteral("error-report"),
         QStringLiteral("After the run, write the error report as a PDF."),
         QStringLiteral("FILE.pdf"));
+    const QCommandLineOption checkFolder(
+        QStringLiteral("check-folder"),
+        QStringLiteral("Check the export files already written in DIR against the court's "
+                       "layouts; nothing is exported."),
+        QStringLiteral("DIR"));
     const QCommandLineOption checkData(
         QStringLiteral("check-data"),
         QStringLiteral("Write nothing: list what in the registers and in the month's data will "
@@ -78,7 +87,8 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
         QStringLiteral("package"),
         QStringLiteral("After a run that wrote files, zip the month folder into "
                        "ROOT/ENTREGA_<yyyymm>.zip with a manifest (MANIFESTO.TXT)."));
-    parser.addOptions({month, months, checkData, package, root, municipio, empresa, tipo, programDir, report});
+    parser.addOptions({month, months, checkData, package, root, municipio, empresa, tipo,
+                       programDir, report, checkFolder});
     QList<QCommandLineOption> on, off;
     for (const Toggle& t : kToggles) {
         on << QCommandLineOption(QLatin1String(t.name),
@@ -95,6 +105,16 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
     if (parser.isSet(QStringLiteral("help"))) {
         options.helpAsked = true;
         options.helpText = parser.helpText() + QLatin1String(kHelpTail);
+        return true;
+    }
+
+    if (parser.isSet(checkFolder)) {
+        options.checkFolder = parser.value(checkFolder);
+        options.checkMunicipio = parser.value(municipio);
+        if (options.checkFolder.isEmpty()) {
+            *errorText = QStringLiteral("--check-folder needs a folder");
+            return false;
+        }
         return true;
     }
 

@@ -28,6 +28,8 @@ struct CliOptions {
     // --months: one run per month, in order; empty for the single run of `inputs`.
     QList<int> months;
     int orcamentoGiven = -1; // --orcamento 1, --sem-orcamento 0, neither -1
+    QString checkFolder; // --check-folder: only the layout check of that folder runs
+    QString checkMunicipio; // --municipio as given, for the folder check
 };
 
 // The inputs of one month of a range: the opening budget follows the month

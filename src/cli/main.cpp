@@ -1,4 +1,5 @@
 #include "cli/CliOptions.h"
+#include "cli/FolderCheck.h"
 #include "cli/MonthRange.h"
 #include "cli/ProcessSignals.h"
 #include "cli/TerminalObserver.h"
@@ -198,6 +199,10 @@ int main(int argc, char* argv[]) {
     if (options.helpAsked) {
         QTextStream(stdout) << options.helpText;
         return cli::ExitSuccess;
+    }
+    if (!options.checkFolder.isEmpty()) {
+        QTextStream out(stdout);
+        return cli::checkFolder(options.checkFolder, options.checkMunicipio, out, err);
     }
 
     cli::ignoreBrokenPipe();

@@ -10,6 +10,7 @@
 #include "export/ReadSnapshot.h"
 #include "export/RecordHelpers.h"
 #include "export/TextFile.h"
+#include "export/check/LayoutCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,6 +35,15 @@ bool isValidYear(const QString& mexer) {
 constexpr int kMunicipioWidth = 3;
 // The entity is bound to an integer column.
 constexpr int kEmpresaDigits = 9;
+
+// The log's group for the places where a written file leaves the court's layout.
+constexpr int kSeqLeiaute = 990;
+// A fault repeated on every line must not bury the rest of the log.
+constexpr int kLayoutFaultsLogged = 20;
+const QString kTipoLeiaute = QStringLiteral("LEIAUTE DO ARQUIVO");
+const QString kSolucaoLeiaute =
+    QStringLiteral("O arquivo não segue o leiaute do Tribunal de Contas e não deve ser enviado. "
+                   "Comunique o suporte técnico, enviando o arquivo e este relatório.");
 
 } // namespace
 
@@ -172,15 +182,45 @@ void ExportRun::writeRows(const FileSpec& spec, const std::function<int()>& star
     }
 
     advanceTodos();
-    if (rows > 0)
+    if (rows > 0) {
         file.commit();
-    else
+        if (!layoutFollowed(path))
+            pending = FileStatus::DadosIncorretos;
+    } else {
         file.discard();
+    }
     m_status.ESCREVE_ESTATUS(path, pending);
     saveLog();
     if (rows > 0 && spec.driverFile)
         m_exported = true;
     checkCancel();
+}
+
+bool ExportRun::layoutFollowed(const QString& path) {
+    const LayoutCheck check(m_layouts ? *m_layouts : Layouts::builtIn());
+    // With its folder: the opening budget writes files of the same names into "00".
+    const QFileInfo info(path);
+    const QString name =
+        QDir::toNativeSeparators(info.dir().dirName() + QLatin1Char('/') + info.fileName());
+    int seen = 0;
+    const qint64 faults = check.checkFile(path, m_in.municipio, m_stamp, [&](const LayoutFault& f) {
+        if (seen++ >= kLayoutFaultsLogged)
+            return;
+        QString id = QStringLiteral("ARQUIVO: ") + name;
+        if (f.line > 0)
+            id += QStringLiteral(" LINHA: %1").arg(f.line);
+        if (f.field > 0)
+            id += QStringLiteral(" CAMPO: %1").arg(f.field);
+        logError(kSeqLeiaute, kTipoLeiaute, id, f.text, kSolucaoLeiaute);
+    });
+    if (faults > kLayoutFaultsLogged)
+        logError(kSeqLeiaute, kTipoLeiaute, QStringLiteral("ARQUIVO: %1").arg(name),
+                 QStringLiteral("O arquivo tem %1 erros de leiaute; só os %2 primeiros estão "
+                                "listados.")
+                     .arg(faults)
+                     .arg(kLayoutFaultsLogged),
+                 kSolucaoLeiaute);
+    return faults == 0;
 }
 
 void ExportRun::saveLog() {

@@ -12,6 +12,7 @@
 namespace kavra {
 
 class FolderLock;
+class Layouts;
 
 enum class RunResult { Success, WithErrors, NothingExported, Refused, Failed, Cancelled };
 
@@ -30,6 +31,9 @@ public:
     // files: the start of run(), and the way to drive one group on its own.
     // False when the month or the year cannot give dates.
     bool prepare(const ExportInputs& inputs, const QString& mexer);
+    // The layouts every written file is checked against; null (the default)
+    // for the table compiled in. Not owned.
+    void setLayouts(const Layouts* layouts) { m_layouts = layouts; }
     // "Cancelar": seen at the next file end. Safe from a signal handler.
     void requestCancel() { m_parar.store(true); }
 
@@ -76,6 +80,9 @@ private:
     void notifyProgress();
     void checkCancel();
     void saveLog();
+    // Checks a committed file against its layouts and logs what breaks them;
+    // false when something did.
+    bool layoutFollowed(const QString& path);
     void cleanUp();
     void show(const QString& caption, const QString& text, MessageIcon icon);
 
@@ -90,6 +97,7 @@ private:
     std::atomic<bool> m_parar{false};
     bool m_exported = false;
     bool m_visualizarErros = false;
+    const Layouts* m_layouts = nullptr;
 };
 
 } // namespace kavra

@@ -39,6 +39,9 @@ private slots:
     void monthRangeStopsAtARefusedMonth();
     void monthRangeUsageErrors();
     void errorReportThatCannotBeWritten();
+    void checkFolderFindsTheFileEditedByHand();
+    void checkFolderUsageAndUnreadableFolder_data();
+    void checkFolderUsageAndUnreadableFolder();
 
 private:
     Result run(const QStringList& args, const QString& programDir = {}) const;
@@ -290,6 +293,7 @@ void TestCli::helpListsTheExitStatuses() {
     QVERIFY(r.out.contains(QStringLiteral("--municipio <N>")));
     QVERIFY(r.out.contains(QStringLiteral("Exit status:")));
     QVERIFY(r.out.contains(QStringLiteral(" 64  usage error")));
+    QVERIFY(r.out.contains(QStringLiteral("--check-folder <DIR>")));
 }
 
 void TestCli::errorReportThatCannotBeWritten() {
@@ -300,6 +304,67 @@ void TestCli::errorReportThatCannotBeWritten() {
     QVERIFY2(r.err.contains(QStringLiteral("Não foi possível gravar o arquivo \"%1\"").arg(pdf)),
              qPrintable(r.err));
     QVERIFY(!QFile::exists(pdf));
+}
+
+// A month folder written by the run, then one amount edited by hand: only that
+// place is reported; files that are not export files are left alone.
+void TestCli::checkFolderFindsTheFileEditedByHand() {
+    QTemporaryDir root;
+    QVERIFY(run(baseArgs(root.path())).exitCode == 1); // the demo's logged commitment
+    const QString month = root.path() + QStringLiteral("/03");
+
+    Result r = run({"--check-folder", month});
+    QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.endsWith(QStringLiteral(" arquivo(s) conferido(s), nenhum erro de leiaute.\n")),
+             qPrintable(r.out));
+    QCOMPARE(r.out.count('\n'), 1);
+
+    const QString tr = month + QStringLiteral("/TR201103.DCR");
+    const QByteArray original = readAll(tr);
+    QList<QByteArray> lines = original.split('\n');
+    QList<QByteArray> fields = lines[1].split(',');
+    fields[9] = "4489O.13";
+    lines[1] = fields.join(',');
+    QVERIFY(writeBytes(tr, lines.join('\n')));
+    QVERIFY(writeBytes(month + QStringLiteral("/AP201103.CPF"), "not an export record\n"));
+    QVERIFY(writeBytes(month + QStringLiteral("/notas.txt"), "anotações\n"));
+
+    r = run({"--check-folder", month});
+    QCOMPARE(r.exitCode, 1);
+    const QStringList out = r.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(out.size(), 2);
+    QVERIFY2(out[0].startsWith(QStringLiteral("TR201103.DCR:2: campo 10: valor 4489O.13 ")),
+             qPrintable(out[0]));
+    QVERIFY2(out[1].endsWith(QStringLiteral(" arquivo(s) conferido(s), 1 erro(s) de leiaute.")),
+             qPrintable(out[1]));
+
+    // Another municipality than the one the files carry: every record says so.
+    QVERIFY(writeBytes(tr, original));
+    r = run({"--check-folder", month, "--municipio", "036"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.out.contains(QStringLiteral(
+                 "TR201103.DCR:1: campo 2: município 035 diferente do município da geração (036)")),
+             qPrintable(r.out));
+    QVERIFY(!r.out.contains(QStringLiteral("RC201103.CTR:"))); // its records carry none
+}
+
+void TestCli::checkFolderUsageAndUnreadableFolder_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing folder")
+        << QStringList{"--check-folder", "/nonexistent/03"} << 4 << "não pode ser lida";
+    QTest::newRow("no folder given") << QStringList{"--check-folder"} << 64 << "--check-folder";
+}
+
+void TestCli::checkFolderUsageAndUnreadableFolder() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(r.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

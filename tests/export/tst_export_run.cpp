@@ -10,6 +10,7 @@
 #include "export/ErrorLog.h"
 #include "export/ExportRun.h"
 #include "export/FolderLock.h"
+#include "export/check/Layouts.h"
 
 #include <QDir>
 #include <QFile>
@@ -400,6 +401,9 @@ void TestExportRun::nonFiniteAmountIsLoggedAndLeftOut() {
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
     const FileSpec spec = balanceSpec(run);
+    // The records here are amounts only: their file is checked against that.
+    const Layouts amountsOnly = Layouts::fromRows({{"301", "BRBAL", "A A"}});
+    run.setLayouts(&amountsOnly);
     const double amounts[] = {1.5, std::numeric_limits<double>::infinity(),
                               std::numeric_limits<double>::quiet_NaN(), 2.25};
     run.writeFile(spec, [] { return 4; }, [&](int i, FileWriter& out) {

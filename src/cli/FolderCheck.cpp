@@ -1,0 +1,70 @@
+#include "cli/FolderCheck.h"
+
+#include "cli/CliOptions.h"
+#include "export/check/LayoutCheck.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace kavra::cli {
+
+namespace {
+
+// The municipality of the file's first record, when its layout carries one.
+QString firstMunicipio(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> fields = file.readLine(4096).split(',');
+    if (fields.size() < 2)
+        return {};
+    const RecordLayout* layout = Layouts::builtIn().find(QByteArray(fields[0]).replace('"', ""));
+    if (!layout || layout->fields.isEmpty() || layout->fields[0].kind != FieldRule::Municipio)
+        return {};
+    return QString::fromLatin1(QByteArray(fields[1]).replace('"', ""));
+}
+
+} // namespace
+
+int checkFolder(const QString& folder, const QString& municipio, QTextStream& out,
+                QTextStream& err) {
+    const QDir dir(folder);
+    if (!dir.exists() || !dir.isReadable()) {
+        err << "kavra-export: a pasta " << QDir::toNativeSeparators(folder)
+            << " não pode ser lida\n";
+        return ExitFailure;
+    }
+    const LayoutCheck check;
+    QStringList files;
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+        if (!check.catalogueOf(name).isEmpty())
+            files << name;
+
+    QString compared = municipio.trimmed();
+    for (qsizetype i = 0; compared.isEmpty() && i < files.size(); ++i)
+        compared = firstMunicipio(dir.filePath(files[i]));
+
+    qint64 faults = 0;
+    for (const QString& name : files) {
+        // The file name carries the reference month the file was written for.
+        const QString stamp = name.mid(2, 6);
+        faults += check.checkFile(dir.filePath(name), compared, stamp, [&](const LayoutFault& f) {
+            out << f.file;
+            if (f.line > 0)
+                out << ':' << f.line;
+            out << ": ";
+            if (f.field > 0)
+                out << "campo " << f.field << ": ";
+            out << f.text << '\n';
+        });
+    }
+    out << files.size() << " arquivo(s) conferido(s), ";
+    if (faults == 0)
+        out << "nenhum erro de leiaute.\n";
+    else
+        out << faults << " erro(s) de leiaute.\n";
+    out.flush();
+    return faults == 0 ? ExitSuccess : ExitWithErrors;
+}
+
+} // namespace kavra::cli
