@@ -109,6 +109,11 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
     }
 
     if (parser.isSet(checkFolder)) {
+        if (parser.isSet(months) || parser.isSet(checkData) || parser.isSet(package)) {
+            *errorText = QStringLiteral("--check-folder runs alone: no --months, --check-data "
+                                        "or --package");
+            return false;
+        }
         options.checkFolder = parser.value(checkFolder);
         options.checkMunicipio = parser.value(municipio);
         if (options.checkFolder.isEmpty()) {

@@ -37,7 +37,7 @@ private slots:
     void helpListsTheExitStatuses();
     void monthRangeWritesEachMonthInOrder();
     void monthRangeStopsAtARefusedMonth();
-    void monthRangeUsageErrors();
+    void rangeAndCheckUsageErrors();
     void errorReportThatCannotBeWritten();
     void checkFolderFindsTheFileEditedByHand();
     void checkFolderUsageAndUnreadableFolder_data();
@@ -275,7 +275,7 @@ void TestCli::monthRangeStopsAtARefusedMonth() {
     QVERIFY(!r.out.contains(QStringLiteral("=== Mês 02 ===")));
 }
 
-void TestCli::monthRangeUsageErrors() {
+void TestCli::rangeAndCheckUsageErrors() {
     QTemporaryDir root;
     for (const char* range : {"12-01", "0-3", "1-13", "3-", "x"}) {
         const Result r = run({QStringLiteral("--months"), QString::fromLatin1(range)});
@@ -285,6 +285,13 @@ void TestCli::monthRangeUsageErrors() {
     const Result both = run(baseArgs(root.path()) << "--months" << "01-02");
     QCOMPARE(both.exitCode, 64);
     QVERIFY(both.err.contains(QStringLiteral("--month and --months exclude each other")));
+    // The checks run alone, never mixed with a run that writes.
+    for (const QStringList& mixed : {QStringList{"--check-data", "--package"},
+                                     QStringList{"--check-folder", root.path(), "--package"}}) {
+        const Result r = run(baseArgs(root.path()) + mixed);
+        QVERIFY2(r.exitCode == 64 && r.err.contains(QStringLiteral("runs alone")),
+                 qPrintable(mixed.join(' ') + ": " + r.err));
+    }
 }
 
 void TestCli::helpListsTheExitStatuses() {
