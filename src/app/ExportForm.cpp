@@ -510,7 +510,7 @@ void ExportForm::gerarPacote() {
     // The label already reads "code - name".
     info.entidade = lblNome->text().isEmpty() ? edEmpresa->text().trimmed() : lblNome->text();
     info.versao = QStringLiteral(KAVRA_VERSION);
-    info.geradoEm = QDateTime::currentDateTime();
+    info.geradoEm = m_lastRun.endedAt;
     // Hashing and compressing a month takes a moment: off the GUI thread.
     auto result = std::make_shared<DeliveryResult>();
     const QString folder = m_lastRun.monthFolder, stamp = m_lastRun.stamp;

@@ -82,6 +82,7 @@ void RunWorker::run() {
             outcome.monthFolder = ExportRun::monthFolder(
                 m_inputs.root, QStringLiteral("%1").arg(m_inputs.month, 2, 10, QLatin1Char('0')));
             outcome.stamp = exportRun.referenceStamp();
+            outcome.endedAt = QDateTime::currentDateTime();
         }
         db.close();
     }

@@ -6,6 +6,7 @@
 #include "export/ExportRun.h"
 #include "export/StatusList.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QObject>
@@ -20,6 +21,7 @@ struct RunOutcome {
     // Where the month's files went, for its delivery package.
     QString monthFolder;
     QString stamp;
+    QDateTime endedAt;
 };
 
 // The registers checked before a run ("Verificar Cadastros"), for a thread of

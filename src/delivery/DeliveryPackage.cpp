@@ -57,7 +57,7 @@ QByteArray manifest(const QString& zipName, const DeliveryInfo& info,
                     const std::vector<FileFacts>& files) {
     QString text;
     text += QStringLiteral("Pacote de entrega: %1\r\n").arg(zipName);
-    text += QStringLiteral("Gerado em: %1\r\n")
+    text += QStringLiteral("Arquivos gerados em: %1\r\n")
                 .arg(info.geradoEm.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     text += QStringLiteral("Município: %1\r\n").arg(info.municipio);
     text += QStringLiteral("Entidade: %1\r\n").arg(info.entidade);

@@ -11,7 +11,7 @@ struct DeliveryInfo {
     QString municipio;
     QString entidade; // "1 - PREFEITURA MUNICIPAL ..."
     QString versao;   // program version
-    QDateTime geradoEm;
+    QDateTime geradoEm; // when the run that wrote the files ended
 };
 
 struct DeliveryResult {

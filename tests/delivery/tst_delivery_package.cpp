@@ -58,7 +58,7 @@ void TestDeliveryPackage::packsTheMonthsFilesWithTheirManifest() {
     };
     QCOMPARE(entries["MANIFESTO.TXT"],
              QByteArray("Pacote de entrega: ENTREGA_201103.zip\r\n"
-                        "Gerado em: 05/04/2011 09:30:00\r\n"
+                        "Arquivos gerados em: 05/04/2011 09:30:00\r\n"
                         "Município: 035\r\n"
                         "Entidade: 1 - PREFEITURA MUNICIPAL\r\n"
                         "Versão do programa: 8.0.0.0\r\n"
