@@ -71,32 +71,28 @@ QString bankAccountType(const QString& tipo) {
     return QStringLiteral("00");
 }
 
-// "The account C is linked by a ficha of table L": the account's own entity and ledger code.
-QString linkedBy(const QString& link, const QString& alias) {
-    return QStringLiteral("EXISTS (SELECT 1 FROM %1 %2 WHERE %2.BALCO = C.BALCO AND"
-                          " %2.EMPRESA = C.EMPRESA)")
-        .arg(link, alias);
-}
-
 // One block of the extra-budget statement: the ledger entries C of the accounts
-// that the link table L (DESDIS or RECDIS) names. The entries are read once per
+// that the link table (DESDIS or RECDIS) names. The entries are read once per
 // account, whatever the number of its fichas, and grouped by account, so two
 // accounts sharing code, title and balance stay two lines. An account linked
-// by both tables belongs to the DESDIS blocks.
+// by both tables belongs to the DESDIS blocks. The linked accounts are few:
+// the ledger is reached from them through its account index, never read whole.
 Sql extraBudgetBlock(const RunContext& run, const QString& balance, const QString& link,
                      const Sql& condition) {
-    QString linked = linkedBy(link, QStringLiteral("L"));
+    QString notInDesdis;
     if (link == QLatin1String("RECDIS"))
-        linked +=
-            QStringLiteral(" AND NOT ") + linkedBy(QStringLiteral("DESDIS"), QStringLiteral("S"));
+        notInDesdis = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM DESDIS S WHERE"
+                                     " S.BALCO = C.BALCO AND S.EMPRESA = C.EMPRESA)");
     return Sql(QStringLiteral("SELECT (SELECT MIN(L.BALCO_TCE) FROM %1 L WHERE L.BALCO = C.BALCO"
                               " AND L.EMPRESA = C.EMPRESA) AS BALCO_TCE, C.TITCO, %2 AS SALDO,"
-                              " C.EMPRESA, C.BALCO FROM CONDIA C")
+                              " C.EMPRESA, C.BALCO FROM (SELECT DISTINCT K.BALCO, K.EMPRESA"
+                              " FROM %1 K) K INNER JOIN CONDIA C ON C.BALCO = K.BALCO AND"
+                              " C.EMPRESA = K.EMPRESA")
                    .arg(link, balance) +
                OrganFilter::joins(QStringLiteral("C.EMPRESA"), QStringLiteral("T")) +
                QStringLiteral(" WHERE ")) +
-           condition + QStringLiteral(" AND ") + linked + QStringLiteral(" AND ") +
-           run.organCondition() + QStringLiteral(" GROUP BY C.EMPRESA, C.BALCO, C.TITCO");
+           condition + notInDesdis + QStringLiteral(" AND ") + run.organCondition() +
+           QStringLiteral(" GROUP BY C.EMPRESA, C.BALCO, C.TITCO");
 }
 
 // Accounts moved in the month whose first entry is not before `start`, balance 0.
