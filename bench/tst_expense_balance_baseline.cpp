@@ -30,8 +30,7 @@ void TestExpenseBalanceBaseline::builderEqualsPerClassificationMethod_data() {
 void TestExpenseBalanceBaseline::builderEqualsPerClassificationMethod() {
     QFETCH(int, month);
     test::ProgramFixture program;
-    QVERIFY(program.withDatabase(true));
-    QVERIFY(Connection::start().ok());
+    QVERIFY(program.withConnection(true));
     const QDate first(2011, month, 1);
     const ExpenseBalanceInputs in{first, first.addMonths(1).addDays(-1), 35};
     test::RunRecorder observer;

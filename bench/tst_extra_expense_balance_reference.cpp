@@ -23,8 +23,7 @@ private slots:
 
 void TestExtraExpenseBalanceReference::groupedEqualsSubselectPerGroup() {
     test::ProgramFixture program;
-    QVERIFY(program.withDatabase(true));
-    QVERIFY(Connection::start().ok());
+    QVERIFY(program.withConnection(true));
     for (const char* sql : {
              // An extra-budget ficha without court code, paid in March and April.
              "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO) VALUES (195, 1, 'S', '212199')",

@@ -34,8 +34,7 @@ void TestPaymentReversalsReference::setBasedEqualsJoinedToSituacao() {
     QFETCH(int, month);
     QFETCH(int, rows);
     test::ProgramFixture program;
-    QVERIFY(program.withDatabase(true));
-    QVERIFY(Connection::start().ok());
+    QVERIFY(program.withConnection(true));
     // Commitment 14 (123) annulled on the month's last day and in April, each
     // with a payment returned in March.
     for (const char* sql : {

@@ -5,6 +5,7 @@
 #include "registers/RegisterForm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
+#include "widgets/ScreenPlacement.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,7 +15,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -311,8 +311,7 @@ void M9::showEvent(QShowEvent* event) {
         return;
     m_shown = true;
     setWindowTitle(m_caption);
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     m_codes = CourtCodes::read(CourtCodes::defaultPath());
     try {
         m_sheets.open();

@@ -4,6 +4,7 @@
 #include "registers/OrgaoDAK.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
+#include "widgets/ScreenPlacement.h"
 
 #include <QApplication>
 #include <QDate>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
@@ -142,8 +142,7 @@ void MappingForm::showEvent(QShowEvent* event) {
     if (m_shown)
         return;
     m_shown = true;
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     QString error;
     if (!m_model->open(&error)) {
         QTimer::singleShot(0, this, [error] { showMessage(errorMessage(error)); });

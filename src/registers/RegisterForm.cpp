@@ -4,6 +4,7 @@
 #include "export/Query.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
+#include "widgets/ScreenPlacement.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -19,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -167,8 +167,7 @@ void RegisterForm::showEvent(QShowEvent* event) {
     if (m_shown)
         return;
     m_shown = true;
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     tabs->setCurrentIndex(1); // the list, until a row is chosen or inserted
     openList();
     setMode(false);

@@ -207,8 +207,7 @@ private:
 void TestGui::initTestCase() {
     Dialogs::install(&dialogs);
     program = std::make_unique<test::ProgramFixture>();
-    QVERIFY(program->withDatabase());
-    QVERIFY(Connection::start().ok());
+    QVERIFY(program->withConnection());
     QVERIFY(test::exec("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'Ana')"));
     QVERIFY(test::exec("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA DE TESTE')"));
     QVERIFY(test::exec("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CAMARA DE TESTE')"));

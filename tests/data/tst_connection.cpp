@@ -44,8 +44,7 @@ void TestConnection::startsOnAFreshDatabase() {
 
 void TestConnection::startsInAFolderWithSpacesAndAccents() {
     test::ProgramFixture program(QStringLiteral("Contabilidade São João"));
-    QVERIFY(program.withDatabase());
-    QVERIFY(Connection::start().ok());
+    QVERIFY(program.withConnection());
 }
 
 void TestConnection::missingDatabaseEndsWithTheMessage_data() {

@@ -26,8 +26,7 @@ private:
 
 void TestSchema::initTestCase() {
     m_program = std::make_unique<test::ProgramFixture>();
-    QVERIFY(m_program->withDatabase());
-    QVERIFY(Connection::start().ok());
+    QVERIFY(m_program->withConnection());
 }
 
 void TestSchema::offersEveryObjectAndColumn() {

@@ -52,8 +52,7 @@ private:
 
 void TestTrataErros::initTestCase() {
     m_program = std::make_unique<test::ProgramFixture>();
-    QVERIFY(m_program->withDatabase(true));
-    QVERIFY(Connection::start().ok());
+    QVERIFY(m_program->withConnection(true));
     // An entity that only a manager names.
     QVERIFY(exec("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (900, 'SO GESTOR')"));
     QVERIFY(exec("INSERT INTO KAVRA_GEST (CODIGO, EMPRESA) VALUES (900, 900)"));

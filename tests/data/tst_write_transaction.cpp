@@ -34,8 +34,7 @@ private:
 
 void TestWriteTransaction::initTestCase() {
     m_program = std::make_unique<test::ProgramFixture>();
-    QVERIFY(m_program->withDatabase());
-    QVERIFY(Connection::start().ok());
+    QVERIFY(m_program->withConnection());
     // One column of each kind a register form writes; no triggers on it.
     QVERIFY(exec("CREATE TABLE WT_VALUES (ID INTEGER NOT NULL PRIMARY KEY, I INTEGER, BI BIGINT, "
                  "D DOUBLE PRECISION, N NUMERIC(15,2), S VARCHAR(40), C CHAR(10), DT DATE, "

@@ -21,8 +21,7 @@ private slots:
 
 void TestDataCheck::findsEachKindOfFault() {
     test::ProgramFixture program;
-    QVERIFY(program.withDatabase(true));
-    QVERIFY(Connection::start().ok());
+    QVERIFY(program.withConnection(true));
     for (const char* sql : {
              // The town hall's organ without CNPJ.
              "UPDATE ORGAO_PRESTACAO SET CNPJ_ORG = ' ' WHERE CODIGO_ORG = 'AA'",

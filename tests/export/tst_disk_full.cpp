@@ -110,8 +110,7 @@ void TestDiskFull::runOnAFullDiskEndsWithTheReason() {
     test::SmallDisk disk(128);
     NEED_SMALL_DISK(disk);
     test::ProgramFixture program;
-    QVERIFY(program.withDatabase(true));
-    QVERIFY(Connection::start().ok());
+    QVERIFY(program.withConnection(true));
     // Room for a few small files, then the disk is full in the middle of the run.
     QVERIFY(disk.fill(16 * 1024));
 

@@ -66,8 +66,7 @@ private:
 
 void TestExportRun::init() {
     m_program = std::make_unique<test::ProgramFixture>();
-    QVERIFY(m_program->withDatabase());
-    QVERIFY(Connection::start().ok());
+    QVERIFY(m_program->withConnection());
     m_root = std::make_unique<QTemporaryDir>();
 }
 

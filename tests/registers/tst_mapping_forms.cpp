@@ -77,8 +77,7 @@ private:
 void TestMappingForms::initTestCase() {
     Dialogs::install(&m_dialogs);
     m_program = std::make_unique<test::ProgramFixture>();
-    QVERIFY(m_program->withDatabase());
-    QVERIFY(Connection::start().ok());
+    QVERIFY(m_program->withConnection());
 }
 
 void TestMappingForms::cleanupTestCase() {

@@ -59,8 +59,7 @@ private:
 
 void TestRegisterModel::initTestCase() {
     m_program = std::make_unique<test::ProgramFixture>();
-    QVERIFY(m_program->withDatabase());
-    QVERIFY(Connection::start().ok());
+    QVERIFY(m_program->withConnection());
 }
 
 // Town hall AA used by entity 1, organ 01 used by none.

@@ -9,7 +9,7 @@
 namespace kavra::test {
 
 GeneratorFixture::GeneratorFixture(bool demo) : m_program(std::make_unique<ProgramFixture>()) {
-    m_ready = m_program->withDatabase(demo) && Connection::start().ok();
+    m_ready = m_program->withConnection(demo);
 }
 
 GeneratorFixture::~GeneratorFixture() {

@@ -78,6 +78,15 @@ bool ProgramFixture::withDatabase(bool demo) {
     return ok;
 }
 
+bool ProgramFixture::withConnection(bool demo) {
+    if (!withDatabase(demo))
+        return false;
+    const ConnectionStart start = Connection::start();
+    if (!start.ok())
+        qWarning("%s %s", qPrintable(start.failure->text), qPrintable(start.engineError));
+    return start.ok();
+}
+
 bool ProgramFixture::writeVeltIni(const QString& text) const {
     return writeBytes(m_folder + QStringLiteral("/Velt.ini"), text.toUtf8());
 }

@@ -21,6 +21,8 @@ class ProgramFixture {
 public:
     explicit ProgramFixture(const QString& folderName = QStringLiteral("programa"));
     bool withDatabase(bool demo = false);
+    // withDatabase, then the program's connection opened on it.
+    bool withConnection(bool demo = false);
     QString folder() const { return m_folder; }
     QString dataFolder() const;      // the "D" folder
     QString databasePath() const;

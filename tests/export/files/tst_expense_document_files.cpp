@@ -381,8 +381,7 @@ void TestExpenseDocumentFiles::paymentOrdersEqualTheProcedureJoinedRowByRow_data
 void TestExpenseDocumentFiles::paymentOrdersEqualTheProcedureJoinedRowByRow() {
     QFETCH(int, month);
     test::ProgramFixture program;
-    QVERIFY(program.withDatabase(true));
-    QVERIFY(Connection::start().ok());
+    QVERIFY(program.withConnection(true));
     QTemporaryDir root;
     QMap<QString, QString> written, expected;
     {
