@@ -421,7 +421,8 @@ void ExportForm::applyProgress(const RunProgress& p) {
 }
 
 void ExportForm::setRunning(bool running) {
-    btnGeraArq->setEnabled(!running);
+    // No run starts while the registers are checked.
+    btnGeraArq->setEnabled(!running && !m_checking);
     btnVisualizar->setEnabled(!running);
     btnPacote->setEnabled(!running && !m_packaging);
     btnVerificar->setEnabled(!running && !m_checking);
@@ -493,13 +494,32 @@ void ExportForm::cancelForQuit() {
 }
 
 void ExportForm::visualizarErros() {
+    previewReport(m_errors, ErrorReport::defaultTitle());
+}
+
+void ExportForm::previewReport(const QList<ErrorLogEntry>& entries, const QString& title) {
     QString error;
-    ErrorReport report(ReportHeader::fromClient(Connection::database(), m_mexer, &error), m_errors);
+    ErrorReport report(ReportHeader::fromClient(Connection::database(), m_mexer, &error), entries,
+                       title);
     if (!error.isEmpty())
         showMessage(errorMessage(error));
     QPrinter printer(QPrinter::HighResolution);
     ReportPreview preview(report, &printer, this);
     preview.exec();
+}
+
+void ExportForm::inBackground(std::unique_ptr<QThread>& slot, std::function<void()> work,
+                              std::function<void()> done) {
+    slot.reset(QThread::create(std::move(work)));
+    connect(slot.get(), &QThread::finished, this, [this, &slot, done = std::move(done)] {
+        const std::function<void()> then = done;
+        slot->wait(); // "finished" comes just before the thread's very end
+        slot.reset();
+        setRunning(false);
+        then();
+    });
+    setRunning(false);
+    slot->start();
 }
 
 void ExportForm::gerarPacote() {
@@ -513,22 +533,19 @@ void ExportForm::gerarPacote() {
     info.geradoEm = m_lastRun.endedAt;
     // Hashing and compressing a month takes a moment: off the GUI thread.
     auto result = std::make_shared<DeliveryResult>();
-    const QString folder = m_lastRun.monthFolder, stamp = m_lastRun.stamp;
-    m_packaging.reset(QThread::create(
-        [result, folder, stamp, info] { *result = writeDeliveryPackage(folder, stamp, info); }));
-    connect(m_packaging.get(), &QThread::finished, this, [this, result] {
-        m_packaging->wait(); // "finished" comes just before the thread's very end
-        m_packaging.reset();
-        btnPacote->setEnabled(true);
-        if (result->ok)
-            showMessage(attention(QStringLiteral("Pacote de entrega gravado com %1 arquivos:\n%2")
-                                      .arg(result->files.size())
-                                      .arg(QDir::toNativeSeparators(result->zipPath))));
-        else
-            showMessage(errorMessage(result->error));
-    });
-    btnPacote->setEnabled(false);
-    m_packaging->start();
+    inBackground(
+        m_packaging,
+        [result, folder = m_lastRun.monthFolder, stamp = m_lastRun.stamp, info] {
+            *result = writeDeliveryPackage(folder, stamp, info);
+        },
+        [this, result] {
+            if (result->ok)
+                showMessage(attention(QStringLiteral("Pacote de entrega gravado com %1 arquivos:\n%2")
+                                          .arg(result->files.size())
+                                          .arg(QDir::toNativeSeparators(result->zipPath))));
+            else
+                showMessage(errorMessage(result->error));
+        });
 }
 
 void ExportForm::verificarCadastros() {
@@ -538,35 +555,20 @@ void ExportForm::verificarCadastros() {
         m_mexer = VeltSettings::read().ano;
     // The statements read the month's data: off the GUI thread, on a connection of their own.
     auto outcome = std::make_shared<DataCheckOutcome>();
-    m_checking.reset(QThread::create(
+    inBackground(
+        m_checking,
         [outcome, path = Connection::database().databaseName(), settings = VeltSettings::read(),
          in = inputs(), mexer = m_mexer] {
             *outcome = checkDataOnOwnConnection(path, settings, in, mexer);
-        }));
-    connect(m_checking.get(), &QThread::finished, this, [this, outcome] {
-        m_checking->wait(); // "finished" comes just before the thread's very end
-        m_checking.reset();
-        setRunning(false);
-        if (!outcome->error.isEmpty()) {
-            showMessage(errorMessage(outcome->error));
-            return;
-        }
-        if (outcome->found.isEmpty()) {
-            showMessage(attention(QStringLiteral("Nenhuma pendência encontrada nos cadastros.")));
-            return;
-        }
-        QString error;
-        ErrorReport report(ReportHeader::fromClient(Connection::database(), m_mexer, &error),
-                           outcome->found, verificaCadastrosTitle());
-        if (!error.isEmpty())
-            showMessage(errorMessage(error));
-        QPrinter printer(QPrinter::HighResolution);
-        ReportPreview preview(report, &printer, this);
-        preview.exec();
-    });
-    btnVerificar->setEnabled(false);
-    btnGeraArq->setEnabled(false);
-    m_checking->start();
+        },
+        [this, outcome] {
+            if (!outcome->error.isEmpty())
+                showMessage(errorMessage(outcome->error));
+            else if (outcome->found.isEmpty())
+                showMessage(attention(QStringLiteral("Nenhuma pendência encontrada nos cadastros.")));
+            else
+                previewReport(outcome->found, verificaCadastrosTitle());
+        });
 }
 
 void ExportForm::escolherPasta() {

@@ -114,6 +114,11 @@ private:
     void openWait(const QString& text);
     void advanceWait(int value, int maximum);
     void finishRun(const RunOutcome& outcome);
+    void previewReport(const QList<ErrorLogEntry>& entries, const QString& title);
+    // Runs `work` on a thread of its own kept in `slot` (the buttons follow it);
+    // `done` runs on the GUI thread once it has ended.
+    void inBackground(std::unique_ptr<QThread>& slot, std::function<void()> work,
+                      std::function<void()> done);
 
     StatusList m_status;
     QList<ErrorLogEntry> m_errors;

@@ -6,6 +6,8 @@
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>
+#include <functional>
+#include <optional>
 
 namespace kavra::app {
 
@@ -18,36 +20,49 @@ QString newConnectionName() {
     static QAtomicInteger<int> serial;
     return QStringLiteral("ExportRun-%1").arg(serial.fetchAndAddRelaxed(1) + 1);
 }
+
+// Runs `work` on a connection of this thread's own, closed and removed after.
+// Nothing when it ran; otherwise the detail line (maybe empty) of why the
+// database did not open.
+std::optional<QString> onOwnConnection(const QString& databasePath, const VeltSettings& settings,
+                                       const std::function<void(const QSqlDatabase&)>& work) {
+    const QString name = newConnectionName();
+    std::optional<QString> failure;
+    {
+        QString engineError;
+        QSqlDatabase db = Connection::open(name, databasePath, settings, &engineError);
+        if (db.isOpen())
+            work(db);
+        else
+            failure = engineError.isEmpty() ? QString() : QStringLiteral("\nMotivo: ") + engineError;
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return failure;
+}
 } // namespace
 
 DataCheckOutcome checkDataOnOwnConnection(const QString& databasePath, const VeltSettings& settings,
                                           const ExportInputs& inputs, const QString& mexer) {
     DataCheckOutcome outcome;
-    const QString name = newConnectionName();
-    {
-        QString engineError;
-        QSqlDatabase db = Connection::open(name, databasePath, settings, &engineError);
-        if (!db.isOpen()) {
-            outcome.error = QStringLiteral("A base de dados não pôde ser aberta para a verificação.") +
-                            (engineError.isEmpty() ? QString() : QStringLiteral("\nMotivo: ") + engineError);
-        } else {
-            // Only its statement pieces are used: nothing is written or shown.
-            struct Silent : ExportObserver {
-                void show(const UserMessage&) override {}
-            } silent;
-            ExportRun run(silent, db);
-            try {
-                if (!run.prepare(inputs, mexer))
-                    outcome.error = QStringLiteral("Escolha o Mês de Referência !");
-                else
-                    outcome.found = verificaCadastros(run);
-            } catch (const QueryError& e) {
-                outcome.error = QStringLiteral("Erro ao verificar os cadastros:\n") + e.text();
-            }
+    const std::optional<QString> failure = onOwnConnection(databasePath, settings, [&](const QSqlDatabase& db) {
+        // Only its statement pieces are used: nothing is written or shown.
+        struct Silent : ExportObserver {
+            void show(const UserMessage&) override {}
+        } silent;
+        ExportRun run(silent, db);
+        try {
+            if (!run.prepare(inputs, mexer))
+                outcome.error = QStringLiteral("Escolha o Mês de Referência !");
+            else
+                outcome.found = verificaCadastros(run);
+        } catch (const QueryError& e) {
+            outcome.error = QStringLiteral("Erro ao verificar os cadastros:\n") + e.text();
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
+    if (failure)
+        outcome.error = QStringLiteral("A base de dados não pôde ser aberta para a verificação.") +
+                        *failure;
     return outcome;
 }
 
@@ -58,15 +73,8 @@ RunWorker::RunWorker(QString databasePath, VeltSettings settings, ExportInputs i
 
 void RunWorker::run() {
     RunOutcome outcome;
-    const QString name = newConnectionName();
-    {
-        QString engineError;
-        QSqlDatabase db = Connection::open(name, m_databasePath, m_settings, &engineError);
-        if (!db.isOpen()) {
-            show(errorMessage(
-                QStringLiteral("A base de dados não pôde ser aberta para a geração dos arquivos.") +
-                (engineError.isEmpty() ? QString() : QStringLiteral("\nMotivo: ") + engineError)));
-        } else {
+    const std::optional<QString> failure =
+        onOwnConnection(m_databasePath, m_settings, [&](const QSqlDatabase& db) {
             ExportRun exportRun(*this, db);
             {
                 const QMutexLocker lock(&m_mutex);
@@ -79,14 +87,14 @@ void RunWorker::run() {
             }
             outcome.visualizarErros = exportRun.visualizarErrosVisible();
             outcome.errors = exportRun.errorLog().entries();
-            outcome.monthFolder = ExportRun::monthFolder(
-                m_inputs.root, QStringLiteral("%1").arg(m_inputs.month, 2, 10, QLatin1Char('0')));
+            outcome.monthFolder = exportRun.monthFolderPath();
             outcome.stamp = exportRun.referenceStamp();
             outcome.endedAt = QDateTime::currentDateTime();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+        });
+    if (failure)
+        show(errorMessage(
+            QStringLiteral("A base de dados não pôde ser aberta para a geração dos arquivos.") +
+            *failure));
     emit runEnded(outcome);
 }
 

@@ -77,17 +77,39 @@ int rangeExitCode(const QList<std::pair<int, RunResult>>& done) {
     return errors ? cli::ExitWithErrors : anything ? cli::ExitSuccess : cli::ExitNothingExported;
 }
 
+// Entries of the error log or of the registers check, a line each.
+void printEntries(cli::TerminalObserver& observer, const QString& heading,
+                  const QList<ErrorLogEntry>& entries) {
+    observer.printLine(heading);
+    for (const auto& e : entries)
+        observer.printLine(QStringLiteral("  ") + e.tipo + QStringLiteral(" | ") + e.id +
+                           QStringLiteral(" | ") + e.erro + QStringLiteral(" | ") + e.solucao);
+}
+
+// The entries printed as the error report does, into a PDF; false after telling why not.
+bool writeReport(cli::TerminalObserver& observer, const QString& path,
+                 const QList<ErrorLogEntry>& entries, const QString& title, const QString& label) {
+    ErrorReport report(ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano),
+                       entries, title);
+    QString error;
+    if (!report.writePdf(path, &error)) {
+        QTextStream(stderr) << "kavra-export: " << error << '\n';
+        return false;
+    }
+    observer.printLine(label + path);
+    return true;
+}
+
 // The month's delivery zip, after a run that wrote files.
 bool packageMonth(cli::TerminalObserver& observer, const ExportInputs& inputs,
-                  const QString& stamp) {
+                  const ExportRun& run) {
     DeliveryInfo info;
     info.municipio = inputs.municipio.trimmed();
     info.entidade = inputs.nomeEmpresa.isEmpty() ? inputs.empresa : inputs.nomeEmpresa;
     info.versao = QStringLiteral(KAVRA_VERSION);
     info.geradoEm = QDateTime::currentDateTime();
-    const DeliveryResult package = writeDeliveryPackage(
-        ExportRun::monthFolder(inputs.root, QStringLiteral("%1").arg(inputs.month, 2, 10, QLatin1Char('0'))),
-        stamp, info);
+    const DeliveryResult package =
+        writeDeliveryPackage(run.monthFolderPath(), run.referenceStamp(), info);
     if (!package.ok) {
         QTextStream(stderr) << "kavra-export: " << package.error << '\n';
         return false;
@@ -108,24 +130,15 @@ RunResult exportMonth(cli::TerminalObserver& observer, const ExportInputs& input
     cli::handleInterrupt(nullptr);
 
     const auto& entries = run.errorLog().entries();
-    if (!entries.isEmpty() && result != RunResult::Refused) {
-        observer.printLine(QStringLiteral("\nErros registrados (%1):").arg(entries.size()));
-        for (const auto& e : entries)
-            observer.printLine(QStringLiteral("  ") + e.tipo + QStringLiteral(" | ") + e.id +
-                               QStringLiteral(" | ") + e.erro + QStringLiteral(" | ") + e.solucao);
-    }
-    if (!errorReport.isEmpty() && result != RunResult::Refused) {
-        ErrorReport report(ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano),
-                           entries);
-        QString error;
-        if (!report.writePdf(errorReport, &error)) {
-            QTextStream(stderr) << "kavra-export: " << error << '\n';
-            return RunResult::Failed;
-        }
-        observer.printLine(QStringLiteral("Relatório de erros: ") + errorReport);
-    }
+    if (!entries.isEmpty() && result != RunResult::Refused)
+        printEntries(observer, QStringLiteral("\nErros registrados (%1):").arg(entries.size()),
+                     entries);
+    if (!errorReport.isEmpty() && result != RunResult::Refused &&
+        !writeReport(observer, errorReport, entries, ErrorReport::defaultTitle(),
+                     QStringLiteral("Relatório de erros: ")))
+        return RunResult::Failed;
     if (package && (result == RunResult::Success || result == RunResult::WithErrors) &&
-        !packageMonth(observer, inputs, run.referenceStamp()))
+        !packageMonth(observer, inputs, run))
         return RunResult::Failed;
     return result;
 }
@@ -146,23 +159,15 @@ int checkData(cli::TerminalObserver& observer, const ExportInputs& inputs,
         observer.show(errorMessage(e.text()));
         return cli::ExitFailure;
     }
-    if (found.isEmpty())
-        observer.printLine(QStringLiteral("Nenhuma pendência encontrada nos cadastros."));
-    else
-        observer.printLine(QStringLiteral("Pendências nos cadastros (%1):").arg(found.size()));
-    for (const auto& e : found)
-        observer.printLine(QStringLiteral("  ") + e.tipo + QStringLiteral(" | ") + e.id +
-                           QStringLiteral(" | ") + e.erro + QStringLiteral(" | ") + e.solucao);
-    if (!errorReport.isEmpty()) {
-        ErrorReport report(ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano),
-                           found, verificaCadastrosTitle());
-        QString error;
-        if (!report.writePdf(errorReport, &error)) {
-            QTextStream(stderr) << "kavra-export: " << error << '\n';
-            return cli::ExitFailure;
-        }
-        observer.printLine(QStringLiteral("Relatório: ") + errorReport);
-    }
+    printEntries(observer,
+                 found.isEmpty()
+                     ? QStringLiteral("Nenhuma pendência encontrada nos cadastros.")
+                     : QStringLiteral("Pendências nos cadastros (%1):").arg(found.size()),
+                 found);
+    if (!errorReport.isEmpty() && !writeReport(observer, errorReport, found,
+                                               verificaCadastrosTitle(),
+                                               QStringLiteral("Relatório: ")))
+        return cli::ExitFailure;
     return found.isEmpty() ? cli::ExitSuccess : cli::ExitWithErrors;
 }
 

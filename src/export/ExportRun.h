@@ -43,6 +43,8 @@ public:
 
     // The month folder: the root, a separator when it has none, the folder name.
     static QString monthFolder(const QString& root, const QString& folderName);
+    // This run's month folder (after prepare()).
+    QString monthFolderPath() const { return folderPath({}); }
 
     // RunContext
     const ExportInputs& inputs() const override { return m_in; }

@@ -100,6 +100,13 @@ bool isAllDigits(const QString& value) {
                        [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
+QString unpadded(const QString& value) {
+    qsizetype end = value.size();
+    while (end > 0 && value.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return value.left(end);
+}
+
 QString SoNumerosX(const QString& value) {
     QString out;
     for (QChar c : value)

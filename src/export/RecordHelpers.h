@@ -19,6 +19,9 @@ QString SoNumeros(const QString& value);
 QString SoNumerosX(const QString& value);
 // Every character a digit 0-9 (true for an empty text: callers say whether one counts).
 bool isAllDigits(const QString& value);
+// The text without its trailing blanks: CHAR columns come padded, and the
+// database's comparisons ignore them.
+QString unpadded(const QString& value);
 // Fixed-point text with `decimals` decimals and ".", from at most 18 significant
 // digits, rounded half away from zero.
 // Empty for infinity and NaN, which have no decimal form.

@@ -3,6 +3,7 @@
 #include "data/WriteTransaction.h"
 #include "export/ExportError.h"
 #include "export/Query.h"
+#include "export/RecordHelpers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -36,11 +37,6 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     if (na && nb && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
         return da == db;
     // CHAR columns come padded with blanks through one path and not the other.
-    auto unpadded = [](QString t) {
-        while (t.endsWith(QLatin1Char(' ')))
-            t.chop(1);
-        return t;
-    };
     return unpadded(a.toString()) == unpadded(b.toString());
 }
 

@@ -18,13 +18,6 @@ namespace {
 constexpr int kLowestLevel = 2;
 constexpr int kHighestLevel = 6;
 
-QString unpadded(const QString& text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.left(end);
-}
-
 // How the database orders and groups two texts: by their Windows-1252 bytes,
 // the shorter padded with blanks (so trailing blanks never count).
 int compareAsDatabase(const QByteArray& a, const QByteArray& b) {

@@ -98,16 +98,6 @@ Sql groupedStatement(const MovementSource& source, const ExpenseBalanceInputs& i
            Sql::param(in.lastDay) + QStringLiteral(" GROUP BY 1");
 }
 
-// The text the database compares: CHAR comes padded with blanks, which
-// comparisons ignore.
-QString withoutTrailingBlanks(QString text) {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    text.truncate(end);
-    return text;
-}
-
 // The key the database compares: trailing blanks do not count, NULL stays apart
 // from every text.
 QString matchKey(const QVariantList& values) {
@@ -117,7 +107,7 @@ QString matchKey(const QVariantList& values) {
             key += QStringLiteral("\x01|");
             continue;
         }
-        const QString text = withoutTrailingBlanks(v.toString());
+        const QString text = unpadded(v.toString());
         key += QString::number(text.size()) + QLatin1Char(':') + text + QLatin1Char('|');
     }
     return key;
@@ -147,7 +137,7 @@ QHash<int, Ficha> fichasOf(const QSqlDatabase& db,
         const auto it = byKey.constFind(matchKey(keyOf(q, 1)));
         if (it != byKey.constEnd())
             fichas.insert(q.value(0).toInt(),
-                          {&*it, withoutTrailingBlanks(q.value(1 + kKeyCount).toString()) ==
+                          {&*it, unpadded(q.value(1 + kKeyCount).toString()) ==
                                      QLatin1String("N")});
     }
     return fichas;
