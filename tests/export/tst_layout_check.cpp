@@ -41,7 +41,8 @@ private slots:
     void faultsAtTheirLineAndField_data();
     void faultsAtTheirLineAndField();
     void wholeFileWithoutFaultIsSilent();
-    void deductionKeepsTheCourtCodeAsStored();
+    void codesHeldToTheirWidths_data();
+    void codesHeldToTheirWidths();
     void linesAcrossReadChunksKeepTheirNumbers();
     void overlongLineIsSkippedAndReadingGoesOn();
     void namesOfExportFiles_data();
@@ -139,17 +140,48 @@ void TestLayoutCheck::wholeFileWithoutFaultIsSilent() {
     QVERIFY(check({}).isEmpty());
 }
 
-// DP writes the extra-budget item's code as the host keeps it, dots and all;
-// a quote there would still split nothing but is no column's text.
-void TestLayoutCheck::deductionKeepsTheCourtCodeAsStored() {
-    const QByteArray dp = "\"609\",\"035\",201100,\"AA\",\"01\",20110305,\"22\",\"001\",\"24\","
-                          "1.0008.0000,201103,225.55,\"E\"";
-    QVERIFY(check(dp + "\r\n", "DP201103.DCD").isEmpty());
-    QVERIFY(check(withField(dp, 10, {}) + "\r\n", "DP201103.DCD").isEmpty());
-    const QList<LayoutFault> faults =
-        check(withField(dp, 10, "\"1.0008\"") + "\r\n", "DP201103.DCD");
-    QCOMPARE(faults.size(), 1);
-    QCOMPARE(faults[0].field, 10);
+void TestLayoutCheck::codesHeldToTheirWidths_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QByteArray>("good");
+    QTest::addColumn<QList<QByteArray>>("broken");
+
+    // The receipts' bank account: ten digits, quoted.
+    const QByteArray receipt = ",\"1234\",20110305,201101,150.00,\"ISS\",\"7\",\"LANCMENTO 1234\","
+                               "\"\",\"0001\",\"12345\",\"0000456789\",\"1234\",20110305,2";
+    QTest::newRow("TR account")
+        << "TR201103.DCR"
+        << "\"401\",\"035\",201100,\"AA\",\"01\",\"111202000000\"" + receipt << 17
+        << QByteArray("\"0000456789\"")
+        << QList<QByteArray>{"\"000456789\"", "\"45.678-9\"", "\"\"", "0000456789"};
+    QTest::newRow("TX account") << "TX201103.DCR"
+                                << "\"403\",\"035\",201100,\"AA\",\"01\",100030000" + receipt
+                                << 17 << QByteArray("\"0000456789\"")
+                                << QList<QByteArray>{"\"000456789\"", "\"00004567890\""};
+    // The deductions' extra-budget item: nine digits, bare, as XD, XE, VI and XC.
+    QTest::newRow("DP item")
+        << "DP201103.DCD"
+        << QByteArray("\"609\",\"035\",201100,\"AA\",\"01\",20110305,\"22\",\"001\",\"24\","
+                      "100080000,201103,225.55,\"E\"")
+        << 10 << QByteArray("000010007")
+        << QList<QByteArray>{"1.0008.0000", "10007", "", "\"100080000\"", "1000800001"};
+}
+
+// The good record passes, each broken form of the field is caught there.
+void TestLayoutCheck::codesHeldToTheirWidths() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, record);
+    QFETCH(int, field);
+    QFETCH(QByteArray, good);
+    QFETCH(QList<QByteArray>, broken);
+    QVERIFY(check(record + "\r\n", name).isEmpty());
+    QVERIFY(check(withField(record, field, good) + "\r\n", name).isEmpty());
+    for (const QByteArray& value : broken) {
+        const QList<LayoutFault> faults = check(withField(record, field, value) + "\r\n", name);
+        QCOMPARE(faults.size(), 1);
+        QCOMPARE(faults[0].field, field);
+    }
 }
 
 // Lines are read in chunks: a line cut by a chunk's end is still one line.

@@ -285,13 +285,6 @@ void FileCheck::field(int number, const FieldRule& rule, Span s) {
                                            .arg(rule.width)
                                      : QStringLiteral("número inteiro %1 inválido").arg(shown(s)));
         break;
-    case FieldRule::Stored:
-        for (qsizetype i = 0; i < s.n; ++i)
-            if (s.p[i] == '"') {
-                fault(number, QStringLiteral("aspas num campo sem aspas"));
-                break;
-            }
-        break;
     case FieldRule::Literal:
         if (!rule.literals.contains(s.view().toByteArray())) {
             QStringList accepted;

@@ -12,13 +12,10 @@ namespace kavra {
 //   K      a year and month (YYYYMM), or 00    T    date yyyymmdd or 0
 //   N      integer   N?  integer or empty      Y    two-digit year or 0
 //   Nn     exactly n digits                    =a|b one of these texts
-//   P      a column's text as stored, unquoted
 // A manager without a start date has the competence "00" (an empty year and
-// month). The receipts' account is padded before its dots are dropped, so it
-// may come out shorter than ten: a text of at most ten there.
+// month).
 // A competence is the reference month where the movement is one of the month;
 // XD's is its commitment's, and January's asset files carry earlier movements.
-// DP writes the extra-budget item's court code as stored (dots included).
 const LayoutRow kLayoutRows[] = {
     // Registry (.BAS)
     {"101", "GEBAS", "M B N Z2 Z2 D11 Q1 Q1 D10 T K Q40 T Z2 =0|1"},
@@ -43,9 +40,9 @@ const LayoutRow kLayoutRows[] = {
     {"303", "RXBAL", "M B Z2 Z2 N? C =\"C\" A A A A"},
     {"304", "DXBAL", "M B Z2 Z2 N? C =\"C\" A A A A"},
     // Revenue receipts (.DCR)
-    {"401", "TRDCR", "M B Z2 Z2 Q12 Q8 T C A Q255 Q1 Q25 Q60 Z4 Q6 Q10 Q20 T N"},
+    {"401", "TRDCR", "M B Z2 Z2 Q12 Q8 T C A Q255 Q1 Q25 Q60 Z4 Q6 Z10 Q20 T N"},
     {"402", "ATDCR", "M B Z2 Z2 Q12 Q8 T T C =\"T\" A Q255"},
-    {"403", "TXDCR", "M B Z2 Z2 N9 Q8 T C A Q255 Q1 Q25 Q60 Z4 Q6 Q10 Q20 T N"},
+    {"403", "TXDCR", "M B Z2 Z2 N9 Q8 T C A Q255 Q1 Q25 Q60 Z4 Q6 Z10 Q20 T N"},
     {"404", "AXDCR", "M B Z2 Z2 D9 Q8 T T C =\"T\" A Q255"},
     // Procurement and contracts (.LCO)
     {"501", "LILCO",
@@ -72,7 +69,7 @@ const LayoutRow kLayoutRows[] = {
     {"606", "AEDCD", "M B Z2 Z2 T D8 D8 R T Q1 Q255 A A A"},
     {"607", "EFDCD", "M T N Q1 Z4 Z6 Z10 Q20 Z4 Z6 Z10 A Q255 =1|2"},
     {"608", "RPDCD", "M B Z2 Z2 T D8 Q1 =\"01\" T N A Q255"},
-    {"609", "DPDCD", "M B Z2 Z2 T D8 Z3 D8 P R A =\"E\""},
+    {"609", "DPDCD", "M B Z2 Z2 T D8 Z3 D8 N9 R A =\"E\""},
     {"610", "ELDCD", "M B Z2 Z2 T D8 T T R Q40 Q255"},
     {"611", "EGDCD", "M B Z2 Z2 T D8 Z3 D8 T R Q40 Q255"},
     {"612", "LQDCD", "M B Z2 Z2 T D8 T R D11 Q40 Z3 A R0 Q2 T A"},

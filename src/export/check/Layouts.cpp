@@ -19,10 +19,10 @@ const KindLetter kKinds[] = {
     {'M', FieldRule::Municipio, Number::None},  {'B', FieldRule::Budget, Number::None},
     {'C', FieldRule::YearFirst, Number::None},  {'R', FieldRule::Stamp, Number::None},
     {'K', FieldRule::YearMonth, Number::None},  {'T', FieldRule::Date, Number::None},
-    {'Y', FieldRule::Year, Number::None},       {'P', FieldRule::Stored, Number::None},
-    {'Q', FieldRule::Text, Number::Required},   {'Z', FieldRule::Code, Number::Required},
-    {'D', FieldRule::Digits, Number::Required}, {'W', FieldRule::Typed, Number::Required},
-    {'A', FieldRule::Amount, Number::Optional}, {'N', FieldRule::Integer, Number::Optional},
+    {'Y', FieldRule::Year, Number::None},       {'Q', FieldRule::Text, Number::Required},
+    {'Z', FieldRule::Code, Number::Required},   {'D', FieldRule::Digits, Number::Required},
+    {'W', FieldRule::Typed, Number::Required},  {'A', FieldRule::Amount, Number::Optional},
+    {'N', FieldRule::Integer, Number::Optional},
 };
 
 FieldRule parseRule(const QByteArray& token, const char* type) {

@@ -33,7 +33,6 @@ struct FieldRule {
         Date,        // T
         Year,        // Y
         Integer,     // N, N?, Nn
-        Stored,      // P: a column's text as stored, unquoted
         Literal      // =a|b
     };
     Kind kind = Text;

@@ -218,7 +218,7 @@ void writeDeduction(const RunContext& run, const Row& r, FileWriter& out) {
                   .digits(r.text(QStringLiteral("NEMPG")), 8)
                   .code(r.text(QStringLiteral("NUMSUB")), 3)
                   .digits(r.text(QStringLiteral("PKEMP")), 8)
-                  .plain(r.text(QStringLiteral("BALCO_TCE")))
+                  .plain(itemCode(r))
                   .plain(competenciaMovimento(r))
                   .amount(r.amount(QStringLiteral("VALOR")))
                   .text(QStringLiteral("E"), 1));
@@ -300,11 +300,6 @@ void writePaymentReversal(const RunContext& run, const Gestor& ordenador, const 
 const QString kAllocations = QStringLiteral(
     " FROM DESPES A INNER JOIN RATEIO_PAGAMENTO R ON R.PKEMP = A.PKEMP"
     " INNER JOIN DESCON D ON D.CONTA = R.CONTA INNER JOIN DESDIS B ON B.FICHA = A.FICHA");
-
-// The extra-budget item's court code: nine digits.
-QString itemCode(const Row& r) {
-    return ZerosEsquerda(9, SoNumeros(r.text(QStringLiteral("BALCO_TCE"))));
-}
 
 // The account and document of an allocation as the court takes them. XD and
 // XE both name the allocations of an annulment: they must say the same.

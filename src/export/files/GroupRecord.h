@@ -25,6 +25,11 @@ inline QString competenciaMovimento(const Row& r) {
     return r.text(QStringLiteral("ANO")) + ZerosEsquerda(2, r.text(QStringLiteral("MES")));
 }
 
+// An extra-budget item's court code (BALCO_TCE): its nine digits, bare.
+inline QString itemCode(const Row& r) {
+    return ZerosEsquerda(9, SoNumeros(r.text(QStringLiteral("BALCO_TCE"))));
+}
+
 // The head followed by the organ and the entity as two-character codes.
 inline Record entityHead(const RunContext& run, const QString& type, const Row& row,
                          const QString& organColumn = QStringLiteral("CODIGO_ORG"),

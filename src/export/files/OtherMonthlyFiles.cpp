@@ -137,7 +137,7 @@ void OUTROS_MENSAIS(RunContext& run) {
         variationsSql(run), [&run](const Row& r, FileWriter& out) {
             // The account's digits, as XC registers it: a dotted code is not cut.
             out.write(entityHead(run, QStringLiteral("806"), r)
-                          .plain(ZerosEsquerda(9, SoNumeros(r.text(QStringLiteral("BALCO_TCE")))))
+                          .plain(itemCode(r))
                           .date(r.date(QStringLiteral("DATAE")))
                           .plain(competenciaMovimento(r))
                           .amount(variationValue(r.amount(QStringLiteral("CREDI")),

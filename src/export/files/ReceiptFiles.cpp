@@ -119,7 +119,7 @@ void receiptFields(const RunContext& run, Record& rec, const Row& r, const QStri
         .text(r.text(QStringLiteral("NOME")), 60)
         .code(cash ? QStringLiteral("9999") : r.text(QStringLiteral("BANCO")), 4)
         .text(r.text(QStringLiteral("AGENCIA")).trimmed(), 6)
-        .code(r.text(QStringLiteral("CONTAC")), 10)
+        .code(SoNumeros(r.text(QStringLiteral("CONTAC"))), 10)
         .text(chequeText.trimmed(), 20)
         .date(r.date(QStringLiteral("DTREC")))
         .plain(form);
@@ -170,8 +170,7 @@ void TALOES_RECEITA(RunContext& run) {
                           QStringLiteral("403. TALÕES DE RECEITAS EXTRA-ORÇAMENTÁRIAS"),
                           extraReceipts(run), [&run](const Row& r, FileWriter& out) {
                               Record rec = entityHead(run, QStringLiteral("403"), r);
-                              rec.plain(
-                                  ZerosEsquerda(9, SoNumeros(r.text(QStringLiteral("BALCO_TCE")))));
+                              rec.plain(itemCode(r));
                               receiptFields(run, rec, r, QStringLiteral("BALCO_CONTA"), true);
                               out.write(rec);
                           }));

@@ -184,7 +184,7 @@ void ARQUIVOS_BASICOS(RunContext& run) {
         QStringLiteral("XC"), kBas, QStringLiteral("107. CONTAS EXTRA-ORÇAMENTÁRIAS"),
         extraBudgetSql(run), [&run](const Row& r, FileWriter& out) {
             out.write(registryHead(run, QStringLiteral("107"))
-                          .plain(ZerosEsquerda(9, SoNumeros(r.text(QStringLiteral("BALCO_TCE")))))
+                          .plain(itemCode(r))
                           .plain(run.referenceStamp())
                           .text(r.text(QStringLiteral("TITCO")), 80)
                           .amount(r.amount(QStringLiteral("SALDO"))));
