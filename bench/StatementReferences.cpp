@@ -11,11 +11,12 @@ namespace kavra::bench {
 Sql paymentReversalsBySituacao(const RunContext& run) {
     return Sql(QStringLiteral(
                "SELECT Z.CODIGO_ORG, Z.EMPRESA, B.DATAE AS DTEMP, B.NEMPG, A.NUMSUB, A.PKEMP,"
-               " A.DTPAG, EXTRACT(YEAR FROM A.DTPAG) AS ANO, EXTRACT(MONTH FROM A.DTPAG) AS MES"
+               " A.DTPAG, EXTRACT(YEAR FROM A.DTPAG) AS ANO, EXTRACT(MONTH FROM A.DTPAG) AS MES,"
+               " B.CODIF, D.CODIF AS FORNECEDOR"
                " FROM VIEWVAPAG A INNER JOIN SITUACAO(")) +
            run.lastDayParam() +
            QStringLiteral(") S ON S.PKEMP = A.PKEMP INNER JOIN DESPES B ON B.PKEMP = A.PKEMP"
-                          " INNER JOIN DESFOR D ON D.CODIF = B.CODIF"
+                          " LEFT JOIN DESFOR D ON D.CODIF = B.CODIF"
                           " INNER JOIN DESDIS C ON C.FICHA = B.FICHA"
                           " INNER JOIN TABEMPRESA Z ON Z.EMPRESA = C.EMPRESA"
                           " INNER JOIN ORGAO_PRESTACAO O ON O.CODIGO_ORG = Z.CODIGO_ORG"
@@ -24,7 +25,7 @@ Sql paymentReversalsBySituacao(const RunContext& run) {
            QStringLiteral(") AND (") + run.organCondition() +
            QStringLiteral(") AND (C.EXTRA = 'N') AND (B.VADEM < 0)"
                           " GROUP BY Z.CODIGO_ORG, Z.EMPRESA, B.DATAE, B.NEMPG, A.NUMSUB, A.PKEMP,"
-                          " A.DTPAG ORDER BY 1, 2, 3, 4, 5, 6, 7");
+                          " A.DTPAG, B.CODIF, D.CODIF ORDER BY 1, 2, 3, 4, 5, 6, 7");
 }
 
 Sql extraExpenseBalanceBySubselect(const RunContext& run) {

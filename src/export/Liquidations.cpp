@@ -1,5 +1,6 @@
 #include "export/Liquidations.h"
 
+#include "export/CommitmentSupplier.h"
 #include "export/OrganFilter.h"
 
 namespace kavra {
@@ -26,11 +27,13 @@ Sql liquidationsSql(const QDate& first, const QDate& last, const Sql& organCondi
                               " A.DATAE AS DTLIQ, ") +
                yearAndMonth(QStringLiteral("A.DATAE")) + QStringLiteral(", '000' AS NUMSUB, ") +
                payrollType(QStringLiteral("D")) +
-               QStringLiteral(" AS TIPO, F.TIPO AS FOLHA, SUM(A.VADEM) AS VADEM"
+               QStringLiteral(" AS TIPO, F.TIPO AS FOLHA, ") +
+               supplierColumns(QStringLiteral("C"), QStringLiteral("D")) +
+               QStringLiteral(", SUM(A.VADEM) AS VADEM"
                               " FROM VIEWLIQ A INNER JOIN DESPES D ON D.PKEMP = A.PKEMP"
                               " INNER JOIN DESDIS B ON B.FICHA = D.FICHA") +
                OrganFilter::joins(QStringLiteral("B.EMPRESA"), QStringLiteral("Z")) +
-               QStringLiteral(" INNER JOIN DESFOR C ON C.CODIF = D.CODIF") +
+               supplierJoin(QStringLiteral("C"), QStringLiteral("D")) +
                (payrollOnly ? QStringLiteral(" INNER JOIN") : QStringLiteral(" LEFT JOIN")) +
                QStringLiteral(" KAVRA_FOLHA F ON ") +
                payrollPair(QStringLiteral("F"), QStringLiteral("D")) +
@@ -38,7 +41,8 @@ Sql liquidationsSql(const QDate& first, const QDate& last, const Sql& organCondi
            Sql::param(first) + QStringLiteral(" AND ") + Sql::param(last) +
            QStringLiteral(" AND B.EXTRA = 'N' AND A.VADEM > 0 AND ") + organCondition +
            QStringLiteral(" GROUP BY D.CATEC, Z.CODIGO_ORG, Z.EMPRESA, D.DATAE, D.NEMPG, A.DATAE,"
-                          " D.KAVRA_TIPOFOLHA, F.TIPO");
+                          " D.KAVRA_TIPOFOLHA, F.TIPO, ") +
+           supplierKeys(QStringLiteral("C"), QStringLiteral("D"));
 }
 
 } // namespace kavra

@@ -21,7 +21,8 @@ QString payrollPair(const QString& folha, const QString& commitment);
 // The liquidations of budget commitments dated first..last of the organs of
 // a municipality, one row per commitment and liquidation date: CATEC,
 // CODIGO_ORG, EMPRESA, DATAE, NEMPG, DTLIQ, ANO, MES, NUMSUB, TIPO (payroll
-// type), FOLHA (KAVRA_FOLHA's type, NULL when not configured) and VADEM.
+// type), FOLHA (KAVRA_FOLHA's type, NULL when not configured), CODIF and
+// FORNECEDOR (see supplierColumns()) and VADEM.
 // `payrollOnly` keeps the configured payroll liquidations alone: the
 // liquidation file and the payroll comparison read the same selection.
 Sql liquidationsSql(const QDate& first, const QDate& last, const Sql& organCondition,

@@ -1,3 +1,4 @@
+#include "export/CommitmentSupplier.h"
 #include "export/Liquidations.h"
 #include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
@@ -23,7 +24,6 @@ Sql monthOf(const RunContext& run, const QString& dateColumn) {
 
 constexpr int kSeqFornecedor = 28;
 constexpr int kSeqTipoEmpenho = 29;
-const QString kTipoEmpenho = QStringLiteral("EMPENHO");
 
 Sql commitmentsSql(const RunContext& run) {
     return Sql(QStringLiteral(
@@ -41,15 +41,17 @@ Sql commitmentsSql(const RunContext& run) {
                           " C.ENDER, C.TELEF, C.CEP, C.CEPCI, C.UF, A.CODOBRA, O.DATAINI,"
                           " COALESCE(Z.CPF_ORDENA, ") +
            gestorCpfSql(kOrdenadorDespesa) +
-           QStringLiteral(") AS CPF_ORDENA, C.CODIF,"
+           QStringLiteral(") AS CPF_ORDENA, ") +
+           supplierColumns(QStringLiteral("C"), QStringLiteral("A")) +
+           QStringLiteral(","
                           // The payroll lookup by classification, read with the row.
                           " (SELECT FIRST 1 F.TIPO FROM KAVRA_FOLHA F WHERE F.CATEC = A.CATEC)"
                           " AS FOLHA"
                           " FROM DESPES A INNER JOIN DESDIS B ON B.FICHA = A.FICHA") +
            OrganFilter::joins(QStringLiteral("B.EMPRESA"), QStringLiteral("Z"),
                               QStringLiteral("P")) +
-           QStringLiteral(" INNER JOIN DESFOR C ON C.CODIF = A.CODIF"
-                          " LEFT JOIN CONTRATOS T ON T.CODIGO = A.CONTRATO"
+           supplierJoin(QStringLiteral("C"), QStringLiteral("A")) +
+           QStringLiteral(" LEFT JOIN CONTRATOS T ON T.CODIGO = A.CONTRATO"
                           " LEFT JOIN CADLIC L ON L.NUMLIC = A.NUMLIC"
                           " LEFT JOIN CADOBRA O ON O.SEQUENCIAL = A.CODOBRA WHERE ") +
            run.organCondition(QStringLiteral("P")) +
@@ -118,9 +120,9 @@ void writeCommitment(const RunContext& run, const Row& r, FileWriter& out) {
         .code(SoNumeros(r.text(QStringLiteral("CPF_ORDENA"))), 11);
     out.write(rec);
 
-    const QString id = QStringLiteral("EMPENHO: ") + r.text(QStringLiteral("NEMPG")) +
-                       QStringLiteral(" ENT: ") + r.text(QStringLiteral("EMPRESA"));
-    if (document.trimmed().isEmpty())
+    const QString id = commitmentId(r);
+    // A supplier that does not exist has no document either: one entry says both.
+    if (!missingSupplier(r, out) && document.trimmed().isEmpty())
         out.error(kSeqFornecedor, kTipoEmpenho, id,
                   QStringLiteral("CNPJ/CPF DO FORNECEDOR NÃO INFORMADO, CÓDIGO:") +
                       r.text(QStringLiteral("CODIF")),
@@ -163,6 +165,7 @@ void writeLiquidation(const RunContext& run, const Gestor& ordenador, const Row&
             .date(r.date(QStringLiteral("DTLIQ")))
             .amount(r.amount(QStringLiteral("VADEM")));
     out.write(record);
+    missingSupplier(r, out);
 }
 
 // ---------------------------------------------------------------- NF, IF
@@ -184,10 +187,11 @@ Sql invoicesWhere(const RunContext& run) {
 Sql invoicesSql(const RunContext& run) {
     return Sql(QStringLiteral("SELECT Z.CODIGO_ORG, Z.EMPRESA, C.NEMPG, ") + kInvoicePaymentDate +
                QStringLiteral(", A.NOTA, 'X' AS TIPO, ") + yearAndMonth(QStringLiteral("A.DTLAN")) +
-               QStringLiteral(", A.SERIE_SELO, B.INSMF, B.UF, A.DTLAN AS EMISSAO, A.VALOR"
-                              " FROM NOTA A INNER JOIN DESPES C ON C.PKEMP = A.PKEMP"
-                              " INNER JOIN DESFOR B ON B.CODIF = C.CODIF"
-                              " INNER JOIN DESDIS D ON D.FICHA = C.FICHA") +
+               QStringLiteral(", A.SERIE_SELO, B.INSMF, B.UF, A.DTLAN AS EMISSAO, A.VALOR, ") +
+               supplierColumns(QStringLiteral("B"), QStringLiteral("C")) +
+               QStringLiteral(" FROM NOTA A INNER JOIN DESPES C ON C.PKEMP = A.PKEMP") +
+               supplierJoin(QStringLiteral("B"), QStringLiteral("C")) +
+               QStringLiteral(" INNER JOIN DESDIS D ON D.FICHA = C.FICHA") +
                OrganFilter::joins(QStringLiteral("D.EMPRESA"), QStringLiteral("Z"))) +
            invoicesWhere(run);
 }
@@ -217,6 +221,7 @@ void writeInvoice(const RunContext& run, const Row& r, FileWriter& out) {
                   .text(QStringLiteral("2"), 1)
                   .plain(QStringLiteral("0"))
                   .plain(QStringLiteral("0")));
+    missingSupplier(r, out);
 }
 
 // Every item of the commitment, once for each of its invoices of the month.
@@ -251,9 +256,9 @@ void writeInvoiceItem(const RunContext& run, const Row& r, FileWriter& out) {
 // The month's payments of budget commitments (A over B, D, C, entity Z, organ O).
 Sql paymentsFromWhere(const RunContext& run, const QString& extraJoin,
                       const QString& extraCondition) {
-    return Sql(QStringLiteral(" FROM VIEWVAPAG A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP"
-                              " INNER JOIN DESFOR D ON D.CODIF = B.CODIF"
-                              " INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
+    return Sql(QStringLiteral(" FROM VIEWVAPAG A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP") +
+               supplierJoin(QStringLiteral("D"), QStringLiteral("B")) +
+               QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
                OrganFilter::joins(QStringLiteral("C.EMPRESA"), QStringLiteral("Z")) + extraJoin +
                QStringLiteral(" WHERE ")) +
            monthOf(run, QStringLiteral("A.DTPAG")) + QStringLiteral(" AND ") +
@@ -262,7 +267,10 @@ Sql paymentsFromWhere(const RunContext& run, const QString& extraJoin,
 }
 
 const QString kPaymentKeys =
-    QStringLiteral("Z.CODIGO_ORG, Z.EMPRESA, B.DATAE, B.NEMPG, A.NUMSUB, A.PKEMP, A.DTPAG");
+    QStringLiteral("Z.CODIGO_ORG, Z.EMPRESA, B.DATAE, B.NEMPG, A.NUMSUB, A.PKEMP, A.DTPAG, ") +
+    supplierKeys(QStringLiteral("D"), QStringLiteral("B"));
+// The payment's commitment and whether its supplier exists (D over B).
+const QString kPaymentSupplier = supplierColumns(QStringLiteral("D"), QStringLiteral("B"));
 
 // Each payment parcel with the amount its commitment still has to be paid on
 // the month's last day. SITUACAO runs once over the year's commitments and is
@@ -273,7 +281,7 @@ Sql paymentOrdersSql(const RunContext& run) {
     return Sql(QStringLiteral("SELECT P.*, S.APAGAR AS PAGAR FROM (SELECT Z.CODIGO_ORG, Z.EMPRESA,"
                               " B.DATAE AS DTEMP, B.NEMPG, A.NUMSUB, A.PKEMP, A.DTPAG, ") +
                yearAndMonth(QStringLiteral("A.DTPAG")) +
-               QStringLiteral(", SUM(A.VAPAG) AS VAPAG")) +
+               QStringLiteral(", SUM(A.VAPAG) AS VAPAG, ") + kPaymentSupplier) +
            paymentsFromWhere(run, {}, {}) + QStringLiteral(" GROUP BY ") + kPaymentKeys +
            QStringLiteral(") P INNER JOIN SITUACAO(") + run.lastDayParam() +
            QStringLiteral(") S ON S.PKEMP = P.PKEMP ORDER BY 1, 2, 3, 4, 5, 6, 7");
@@ -297,13 +305,14 @@ void writePaymentOrder(const RunContext& run, const Gestor& ordenador, const Row
                   .amount(r.amount(QStringLiteral("PAGAR")))
                   .digits(ordenador.cpf, 11)
                   .text(ordenador.nome, 40));
+    missingSupplier(r, out);
 }
 
 Sql payrollPaymentsSql(const RunContext& run) {
     return Sql(QStringLiteral("SELECT Z.CODIGO_ORG, Z.EMPRESA, B.DATAE AS DTEMP, B.NEMPG, A.NUMSUB,"
                               " A.PKEMP, A.DTPAG, ") +
                yearAndMonth(QStringLiteral("A.DTPAG")) +
-               QStringLiteral(", T.TIPO, SUM(A.VAPAG) AS VAPAG")) +
+               QStringLiteral(", T.TIPO, SUM(A.VAPAG) AS VAPAG, ") + kPaymentSupplier) +
            paymentsFromWhere(run,
                              QStringLiteral(" INNER JOIN KAVRA_FOLHA T ON ") +
                                  payrollPair(QStringLiteral("T"), QStringLiteral("B")),
@@ -319,6 +328,7 @@ void writePayrollPayment(const RunContext& run, const Row& r, FileWriter& out) {
                   .date(r.date(QStringLiteral("DTPAG")))
                   .plain(competenciaMovimento(r))
                   .amount(r.amount(QStringLiteral("VAPAG"))));
+    missingSupplier(r, out);
 }
 
 // ---------------------------------------------------------------- CP
@@ -328,18 +338,20 @@ Sql chequesSql(const RunContext& run) {
                               " A.PKEMP, A.DTLAN, ") +
                yearAndMonth(QStringLiteral("A.DTLAN")) +
                QStringLiteral(", S.BANCO, S.AGENCIA, S.CONTAC, A.CHEQN, S.BALCO,"
-                              " SUM(A.VALOR) AS VALOR"
-                              " FROM RATEIO_PAGAMENTO A INNER JOIN DESCON S ON S.CONTA = A.CONTA"
-                              " INNER JOIN DESPES B ON B.PKEMP = A.PKEMP"
-                              " INNER JOIN DESFOR D ON D.CODIF = B.CODIF"
-                              " INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
+                              " SUM(A.VALOR) AS VALOR, ") +
+               kPaymentSupplier +
+               QStringLiteral(" FROM RATEIO_PAGAMENTO A INNER JOIN DESCON S ON S.CONTA = A.CONTA"
+                              " INNER JOIN DESPES B ON B.PKEMP = A.PKEMP") +
+               supplierJoin(QStringLiteral("D"), QStringLiteral("B")) +
+               QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
                OrganFilter::joins(QStringLiteral("C.EMPRESA"), QStringLiteral("Z")) +
                QStringLiteral(" WHERE ")) +
            monthOf(run, QStringLiteral("A.DTLAN")) + QStringLiteral(" AND ") +
            run.organCondition() +
            QStringLiteral(" AND C.EXTRA = 'N' AND B.VADEM > 0"
                           " GROUP BY Z.CODIGO_ORG, Z.EMPRESA, B.DATAE, B.NEMPG, A.NUMSUB, A.PKEMP,"
-                          " A.DTLAN, S.BANCO, S.AGENCIA, S.CONTAC, A.CHEQN, S.BALCO");
+                          " A.DTLAN, S.BANCO, S.AGENCIA, S.CONTAC, A.CHEQN, S.BALCO, ") +
+           supplierKeys(QStringLiteral("D"), QStringLiteral("B"));
 }
 
 void writeCheque(const RunContext& run, const Row& r, FileWriter& out) {
@@ -356,6 +368,7 @@ void writeCheque(const RunContext& run, const Row& r, FileWriter& out) {
                   .date(r.date(QStringLiteral("DTLAN")))
                   .amount(r.amount(QStringLiteral("VALOR")))
                   .plain(QStringLiteral("1")));
+    missingSupplier(r, out);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "export/files/ExpenseDocumentFilesII.h"
+#include "export/CommitmentSupplier.h"
 #include "export/ExportObserver.h"
 #include "export/Liquidations.h"
 #include "export/OrganFilter.h"
@@ -231,17 +232,19 @@ void writeDeduction(const RunContext& run, const Row& r, FileWriter& out) {
 Sql liquidationReversalsSql(const RunContext& run) {
     return Sql(QStringLiteral("SELECT Z.CODIGO_ORG, Z.EMPRESA, D.DATAE AS DTEMP, D.NEMPG,"
                               " Q.DATAE AS DTLIQ, A.DATAE AS DTEST, ") +
-               yearAndMonth(QStringLiteral("A.DATAE")) +
+               yearAndMonth(QStringLiteral("A.DATAE")) + QStringLiteral(", ") +
+               supplierColumns(QStringLiteral("C"), QStringLiteral("D")) +
                QStringLiteral(" FROM VIEWLIQ A INNER JOIN DESPES D ON D.PKEMP = A.PKEMP"
                               " INNER JOIN DESDIS B ON B.FICHA = D.FICHA") +
                entityJoins(QStringLiteral("B.EMPRESA")) +
-               QStringLiteral(" INNER JOIN DESFOR C ON C.CODIF = D.CODIF"
-                              " LEFT JOIN VIEWLIQ Q ON Q.PKEMP = A.PKEMP AND Q.NUMSUBA = A.NUMSUB"
+               supplierJoin(QStringLiteral("C"), QStringLiteral("D")) +
+               QStringLiteral(" LEFT JOIN VIEWLIQ Q ON Q.PKEMP = A.PKEMP AND Q.NUMSUBA = A.NUMSUB"
                               " WHERE ")) +
            inMonth(run, QStringLiteral("A.DATAE")) + QStringLiteral(" AND (A.VADEM < 0) AND ") +
            organ(run) +
-           QStringLiteral(" GROUP BY Z.CODIGO_ORG, Z.EMPRESA, D.DATAE, D.NEMPG, Q.DATAE, A.DATAE"
-                          " ORDER BY 1, 2, 3, 4, 5, 6");
+           QStringLiteral(" GROUP BY Z.CODIGO_ORG, Z.EMPRESA, D.DATAE, D.NEMPG, Q.DATAE, A.DATAE, ") +
+           supplierKeys(QStringLiteral("C"), QStringLiteral("D")) +
+           QStringLiteral(" ORDER BY 1, 2, 3, 4, 5, 6");
 }
 
 void writeLiquidationReversal(const RunContext& run, const Gestor& ordenador, const Row& r,
@@ -254,6 +257,7 @@ void writeLiquidationReversal(const RunContext& run, const Gestor& ordenador, co
                   .plain(competenciaMovimento(r))
                   .text(ordenador.nome, 40)
                   .text(QStringLiteral("ESTORNO DE LIQUIDACAO"), 255));
+    missingSupplier(r, out);
 }
 
 // ---------------------------------------------------------------- EG
@@ -266,16 +270,19 @@ void writeLiquidationReversal(const RunContext& run, const Gestor& ordenador, co
 Sql paymentReversalsSql(const RunContext& run) {
     return Sql(QStringLiteral("SELECT Z.CODIGO_ORG, Z.EMPRESA, B.DATAE AS DTEMP, B.NEMPG, A.NUMSUB,"
                               " A.PKEMP, A.DTPAG, ") +
-               yearAndMonth(QStringLiteral("A.DTPAG")) +
-               QStringLiteral(" FROM VIEWVAPAG A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP"
-                              " INNER JOIN DESFOR D ON D.CODIF = B.CODIF"
-                              " INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
+               yearAndMonth(QStringLiteral("A.DTPAG")) + QStringLiteral(", ") +
+               supplierColumns(QStringLiteral("D"), QStringLiteral("B")) +
+               QStringLiteral(" FROM VIEWVAPAG A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP") +
+               supplierJoin(QStringLiteral("D"), QStringLiteral("B")) +
+               QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
                entityJoins(QStringLiteral("C.EMPRESA")) + QStringLiteral(" WHERE ")) +
            inMonth(run, QStringLiteral("A.DTPAG")) + QStringLiteral(" AND ") + organ(run) +
            QStringLiteral(" AND (C.EXTRA = 'N') AND (B.VADEM < 0) AND (B.DATAE <= ") +
            run.lastDayParam() +
            QStringLiteral(") GROUP BY Z.CODIGO_ORG, Z.EMPRESA, B.DATAE, B.NEMPG, A.NUMSUB, A.PKEMP,"
-                          " A.DTPAG ORDER BY 1, 2, 3, 4, 5, 6, 7");
+                          " A.DTPAG, ") +
+           supplierKeys(QStringLiteral("D"), QStringLiteral("B")) +
+           QStringLiteral(" ORDER BY 1, 2, 3, 4, 5, 6, 7");
 }
 
 namespace {
@@ -291,6 +298,7 @@ void writePaymentReversal(const RunContext& run, const Gestor& ordenador, const 
                   .plain(competenciaMovimento(r))
                   .text(ordenador.nome, 40)
                   .text(QStringLiteral("ESTORNO DO PAGAMENTO"), 255));
+    missingSupplier(r, out);
 }
 
 // ---------------------------------------------------------------- XD, XE

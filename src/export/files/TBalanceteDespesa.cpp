@@ -42,10 +42,11 @@ const QString kKeyColumns =
     QStringLiteral("D.EMPRESA, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, D.ACAO, D.CATEC");
 constexpr int kKeyCount = 7;
 
-// The month liquidations also join the entity, its organ and the supplier. For
-// a classification of the main query the entity and organ always exist, so only
-// the supplier and the budget flag decide; a liquidation whose commitment has
-// no supplier row counts up to date but not in the month.
+// The month liquidations also join the entity and its organ and test the
+// budget flag. For a classification of the main query the entity and organ
+// always exist, so only the budget flag decides. A commitment whose supplier
+// no longer exists counts in the month as up to date: the month and the
+// accumulated columns must add up from one month to the next.
 const std::vector<MovementSource>& movementSources() {
     static const std::vector<MovementSource> sources{
         {"DESALD S", "S.FICHA", "S.DTLAN", "S.VALOR",
@@ -62,10 +63,8 @@ const std::vector<MovementSource>& movementSources() {
           {A::Empenho, false, "E.VADEM > 0", false, false},
           {A::AnulacaoEmpMes, true, "E.VADEM < 0", false, true},
           {A::AnulacaoEmp, false, "E.VADEM < 0", false, true}}},
-        {"VIEWLIQ L INNER JOIN DESPES P ON P.PKEMP = L.PKEMP"
-         " LEFT JOIN DESFOR C ON C.CODIF = P.CODIF",
-         "P.FICHA", "L.DATAE", "L.VADEM",
-         {{A::LiqMes, true, "C.CODIF IS NOT NULL AND L.VADEM > 0", true, false},
+        {"VIEWLIQ L INNER JOIN DESPES P ON P.PKEMP = L.PKEMP", "P.FICHA", "L.DATAE", "L.VADEM",
+         {{A::LiqMes, true, "L.VADEM > 0", true, false},
           {A::Liq, false, "L.VADEM > 0", false, false},
           {A::EstornoLiqMes, true, "L.VADEM < 0", false, true},
           {A::EstornoLiq, false, "L.VADEM < 0", false, true}}},

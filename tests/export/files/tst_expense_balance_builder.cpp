@@ -142,10 +142,10 @@ void TestExpenseBalanceBuilder::classesMovementsBySignKindAndDate() {
     QCOMPARE(QStringList({moved.funcao, moved.subfuncao, moved.programa, moved.projtip,
                           moved.projativ, moved.acao, moved.catec, moved.referencia, moved.tipo}),
              QStringList({"04", "122", "0002", "2", "001", "0003", "3.3.90.30.00", "201103", "C"}));
-    // Annulments, reductions and reversals are positive; the month liquidation
-    // of commitment 5 (no supplier row) counts only up to date.
+    // Annulments, reductions and reversals are positive; the liquidation of
+    // commitment 5 (no supplier row) counts in the month as up to date.
     const Amounts expected{10500, 500, 800,  200,  225, 100, 110, 50,  55, 11020, 1300, 1700,
-                           100,   140, 980,  600,  1100, 50, 70,  500, 600, 20,   20};
+                           100,   140, 980,  900,  1100, 50, 70,  500, 600, 20,   20};
     for (int i = 0; i < kBalanceAmountCount; ++i)
         QVERIFY2(moved.amounts[size_t(i)] == expected[size_t(i)], balanceAmountColumns()[size_t(i)]);
 

@@ -72,6 +72,7 @@ private slots:
     void invoicesAndTheirItems();
     void paymentOrdersAndCheques();
     void payrollPaymentOrders();
+    void commitmentsWhoseSupplierDoesNotExist();
     void monthWithoutDataLeavesNoFiles();
     void paymentOrdersEqualTheProcedureJoinedRowByRow_data();
     void paymentOrdersEqualTheProcedureJoinedRowByRow();
@@ -356,6 +357,100 @@ void TestExpenseDocumentFiles::payrollPaymentOrders() {
     QCOMPARE(f->file("03/NP201103.DCD").count('\n'), 4);
 }
 
+// A commitment naming a supplier that is not in DESFOR stays in every file that
+// selects it, with the supplier's fields empty; the log names it once and each
+// such file ends "Dados incorretos". A commitment of a payroll classification
+// keeps the payroll creditor; the missing document is not logged besides.
+void TestExpenseDocumentFiles::commitmentsWhoseSupplierDoesNotExist() {
+    QVERIFY(f->load({
+        "INSERT INTO DESCON (CONTA, EMPRESA, BANCO, AGENCIA, CONTAC, BALCO)"
+        " VALUES (1, 1, '1', '1234-5', '12.345-6', '311201')",
+        commitment("60, 20, '02.03.2011', 1, 777, '3.3.90.30.00', 'OR', 'Sumiu', 100, 0, NULL,"
+                   " NULL, NULL"),
+        commitment("61, 21, '03.03.2011', 2, 778, '3.1.90.11.00', 'ES', 'FOLHA', 200, 0, NULL,"
+                   " 'AN', NULL"),
+        // Its supplier exists: the lines as ever.
+        commitment("62, 22, '04.03.2011', 1, 2, '3.3.90.30.00', 'OR', 'X', 50, 0, NULL, NULL,"
+                   " NULL"),
+        "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (60, 1, '10.03.2011', 100)",
+        "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (61, 1, '31.03.2011', 200)",
+        "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (62, 1, '10.03.2011', 50)",
+        "INSERT INTO NOTA (PKEMP, NUMSUB, NOTA, DTLAN, VALOR) VALUES (60, 1, '500', '09.03.2011',"
+        " 100)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VADEM) VALUES (60, 1, '15.03.2011', 100)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VADEM) VALUES (61, 1, '31.03.2011', 200)",
+        "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VADEM) VALUES (62, 1, '15.03.2011', 50)",
+        "INSERT INTO RATEIO_PAGAMENTO (ID, PKEMP, NUMSUB, DTLAN, CONTA, CHEQN, VALOR) VALUES (1, "
+        "60, 1, '15.03.2011', 1, '123', 100)",
+    }));
+    const ExportRun& run = runMarch();
+
+    const QString tail = R"("","","","","",0,"O","0000","22233344405")";
+    QCOMPARE(
+        f->file("03/NE201103.DCD"),
+        crlfLines({
+            R"("601","035",201100,"01","01",20110302,"20",201103,"04","122","0002","2","001","0007",)"
+            R"("33903000","O","SUMIU",100.00,100.00,0.00,"11144477735","",0,"",0,"N","1","","",)" +
+                tail,
+            R"("601","035",201100,"01","01",20110303,"21",201103,"04","122","0002","2","001","0007",)"
+            R"("31901100","E","FOLHA",200.00,200.00,0.00,"11144477735","",0,"",0,"N","6",)"
+            R"("66666666666","",)" +
+                tail,
+            R"("601","035",201100,"01","01",20110304,"22",201103,"04","122","0002","2","001","0007",)"
+            R"("33903000","O","X",50.00,50.00,0.00,"11144477735","",0,"",0,"N","1",)"
+            R"("12345678000190","EMPRESA","","","","","SP",0,"O","0000","22233344405")",
+        }));
+    const QString orderer = R"("11144477735","JOAO DA SILVA")";
+    QCOMPARE(sortedLines(f->file("03/LQ201103.DCD")),
+             sortedLines(crlfLines({
+                 R"("612","035",201100,"01","01",20110302,"20",20110310,201103,)" + orderer +
+                     R"(,"000",100.00,0,"",0,0.00)",
+                 R"("612","035",201100,"01","01",20110303,"21",20110331,201103,)" + orderer +
+                     R"(,"000",200.00,201103,"AN",20110331,200.00)",
+                 R"("612","035",201100,"01","01",20110304,"22",20110310,201103,)" + orderer +
+                     R"(,"000",50.00,0,"",0,0.00)",
+             })));
+    QCOMPARE(f->file("03/NF201103.DCD"),
+             crlfLines({R"("602","035",201100,"01","01",20110309,"20",20110315,"X","500",201103,)"
+                        R"("","","","",0,"","",20110309,100.00,0.00,0.00,0.00,0.00,"2",0,0)"}));
+    QCOMPARE(
+        f->file("03/NP201103.DCD"),
+        crlfLines({
+            R"("604","035",201100,"01","01",20110302,"20","001","60",201103,"60",20110315,100.00,0.00,)" +
+                orderer,
+            R"("604","035",201100,"01","01",20110303,"21","001","61",201103,"61",20110331,200.00,0.00,)" +
+                orderer,
+            R"("604","035",201100,"01","01",20110304,"22","001","62",201103,"62",20110315,50.00,0.00,)" +
+                orderer,
+        }));
+    QCOMPARE(
+        f->file("03/PF201103.DCD"),
+        crlfLines({
+            R"("613","035",201100,"01","01",20110303,"21","001","61",201103,"AN",20110331,201103,200.00)",
+        }));
+    QCOMPARE(
+        f->file("03/CP201103.DCD"),
+        crlfLines({
+            R"("605","035",201100,"01","01",20110302,"20","001","60","0001","012345","0000123456","1236",201103,20110315,100.00,1)",
+        }));
+
+    QStringList statuses;
+    for (const StatusLine& line : f->recorder.finished)
+        statuses << line.name.left(2) + QLatin1Char(' ') + QString::number(int(line.status));
+    QCOMPARE(statuses, QStringList({"NE 0", "LQ 0", "NF 0", "IF 3", "NP 0", "PF 0", "CP 0"}));
+
+    QList<QStringList> entries;
+    for (const ErrorLogEntry& e : run.errorLog().entries())
+        entries << QStringList{QString::number(e.seq), e.tipo, e.id, e.erro, e.solucao};
+    const QString solution = "CORRIJA NO MODULO \"CONTAS\" O FORNECEDOR DO EMPENHO";
+    QCOMPARE(entries, (QList<QStringList>{
+                          {"30", "EMPENHO", "EMPENHO: 20 ENT: 1",
+                           "FORNECEDOR NÃO CADASTRADO, CÓDIGO: 777", solution},
+                          {"30", "EMPENHO", "EMPENHO: 21 ENT: 1",
+                           "FORNECEDOR NÃO CADASTRADO, CÓDIGO: 778", solution},
+                      }));
+}
+
 void TestExpenseDocumentFiles::monthWithoutDataLeavesNoFiles() {
     runMarch();
     QStringList names;
@@ -411,7 +506,7 @@ void TestExpenseDocumentFiles::paymentOrdersEqualTheProcedureJoinedRowByRow() {
                 " FROM VIEWVAPAG A INNER JOIN SITUACAO(") +
                 run.lastDayParam() +
                 Sql(") S ON S.PKEMP = A.PKEMP INNER JOIN DESPES B ON B.PKEMP = A.PKEMP"
-                    " INNER JOIN DESFOR D ON D.CODIF = B.CODIF INNER JOIN DESDIS C ON C.FICHA = "
+                    " LEFT JOIN DESFOR D ON D.CODIF = B.CODIF INNER JOIN DESDIS C ON C.FICHA = "
                     "B.FICHA"
                     " INNER JOIN TABEMPRESA Z ON Z.EMPRESA = C.EMPRESA"
                     " INNER JOIN ORGAO_PRESTACAO O ON O.CODIGO_ORG = Z.CODIGO_ORG"

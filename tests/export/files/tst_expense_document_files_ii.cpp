@@ -113,10 +113,13 @@ private slots:
 
 private:
     void runMonth(int month = 3);
+    // The log's missing-supplier entries of the last run: ID and the code named.
+    QStringList missingSupplierIds() const;
     QByteArray file(const QString& name, int month = 3) const {
         return f->file(QStringLiteral("%1/").arg(month, 2, 10, QLatin1Char('0')) + name);
     }
     std::unique_ptr<GeneratorFixture> f;
+    const ExportRun* m_lastRun = nullptr;
 };
 
 void TestExpenseDocumentFilesII::init() {
@@ -133,6 +136,17 @@ void TestExpenseDocumentFilesII::cleanup() {
 void TestExpenseDocumentFilesII::runMonth(int month) {
     ExportRun& run = f->prepare(f->inputs(month));
     DOCUMENTOS_DESPESA_II(run);
+    m_lastRun = &run;
+}
+
+QStringList TestExpenseDocumentFilesII::missingSupplierIds() const {
+    QStringList ids;
+    const QString prefix = QStringLiteral("FORNECEDOR NÃO CADASTRADO, ");
+    for (const ErrorLogEntry& e : m_lastRun->errorLog().entries())
+        if (e.tipo == QLatin1String("EMPENHO") && e.erro.startsWith(prefix) &&
+            e.solucao == QLatin1String("CORRIJA NO MODULO \"CONTAS\" O FORNECEDOR DO EMPENHO"))
+            ids << e.id + QLatin1Char(' ') + e.erro.mid(prefix.size());
+    return ids;
 }
 
 void TestExpenseDocumentFilesII::annulmentsTotalOrPartial() {
@@ -354,11 +368,12 @@ void TestExpenseDocumentFilesII::liquidationReversalsWithTheReversedLiquidation(
         commitment(42, 22, "02.03.2011", 90, "50"),
         liquidation.arg("42", "1", "NULL", "01.03.2011", "50"),
         liquidation.arg("42", "2", "1", "31.03.2011", "-50"),
-        // Left out: a missing supplier, April, another municipality.
+        // A supplier that does not exist: kept, and logged.
         commitment(43, 23, "01.03.2011", 1, "70"),
         "UPDATE DESPES SET CODIF = 999 WHERE PKEMP = 43",
         liquidation.arg("43", "1", "NULL", "02.03.2011", "70"),
         liquidation.arg("43", "2", "1", "03.03.2011", "-70"),
+        // Left out: April, another municipality.
         liquidation.arg("40", "3", "NULL", "01.04.2011", "-1"),
         commitment(44, 24, "01.03.2011", 3, "70"),
         liquidation.arg("44", "1", "NULL", "02.03.2011", "70"),
@@ -369,9 +384,13 @@ void TestExpenseDocumentFilesII::liquidationReversalsWithTheReversedLiquidation(
     QCOMPARE(file("EL201103.DCD"),
              crlfLines({
                  R"("610","035",201100,"01","01",20110301,"20",20110305,20110320)" + tail,
+                 R"("610","035",201100,"01","01",20110301,"23",20110302,20110303)" + tail,
                  R"("610","035",201100,"01","01",20110302,"22",20110301,20110331)" + tail,
                  R"("610","035",201100,"01","09",20110215,"21",0,20110310)" + tail,
              }));
+    QCOMPARE(f->recorder.finished.at(4).name, QStringLiteral("EL201103.DCD"));
+    QCOMPARE(f->recorder.finished.at(4).status, FileStatus::DadosIncorretos);
+    QCOMPARE(missingSupplierIds(), QStringList({"EMPENHO: 23 ENT: 1 CÓDIGO: 999"}));
 }
 
 void TestExpenseDocumentFilesII::paymentReversalsOfAnnulments() {
@@ -386,11 +405,20 @@ void TestExpenseDocumentFilesII::paymentReversalsOfAnnulments() {
         payment(52, 1, "12.03.2011", "-10"),
         commitment(53, 33, "05.04.2011", 1, "-5", "50"),
         payment(53, 1, "31.03.2011", "-5"),
+        // An annulment whose supplier does not exist: kept, and logged.
+        commitment(54, 34, "11.03.2011", 1, "-100", "50"),
+        "UPDATE DESPES SET CODIF = 998 WHERE PKEMP = 54",
+        payment(54, 1, "13.03.2011", "-100"),
     }));
     runMonth();
     QCOMPARE(file("EG201103.DCD"),
              crlfLines({R"("611","035",201100,"01","01",20110310,"31","001","51",20110312,201103,)"
+                        R"("JOAO D AVILA","ESTORNO DO PAGAMENTO")",
+                        R"("611","035",201100,"01","01",20110311,"34","001","54",20110313,201103,)"
                         R"("JOAO D AVILA","ESTORNO DO PAGAMENTO")"}));
+    QCOMPARE(f->recorder.finished.at(5).name, QStringLiteral("EG201103.DCD"));
+    QCOMPARE(f->recorder.finished.at(5).status, FileStatus::DadosIncorretos);
+    QCOMPARE(missingSupplierIds(), QStringList({"EMPENHO: 34 ENT: 1 CÓDIGO: 998"}));
 }
 
 void TestExpenseDocumentFilesII::extraBudgetPaymentsAccountsAndDocuments() {
