@@ -1,5 +1,6 @@
 #include "export/files/BalanceFiles.h"
 
+#include "export/ErrorLog.h"
 #include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
 #include "export/files/FileGroups.h"
@@ -72,6 +73,36 @@ void writeExpenseBalance(const RunContext& run, const ExpenseBalanceRow& b, File
     out.write(record);
 }
 
+// BD's log entries, after the type of its record.
+constexpr int kSeqBalancete = 302;
+
+// What the log says of a ficha that BD leaves out. Both tables may miss it:
+// the one entry names both.
+ErrorLogEntry leftOutEntry(const FichaLeftOut& f) {
+    QStringList missing, solutions;
+    if (f.catecMissing) {
+        missing << QStringLiteral("CLASSIFICAÇÃO %1 NÃO CADASTRADA NA TABELA DE CATEGORIAS")
+                       .arg(f.catec);
+        solutions << QStringLiteral("INCLUA A CLASSIFICAÇÃO NA TABELA DE CATEGORIAS ECONÔMICAS "
+                                    "OU CORRIJA A CLASSIFICAÇÃO DA FICHA NO MODULO \"ORÇAMENTO\"");
+    }
+    if (f.projativMissing) {
+        missing << QStringLiteral("PROJETO/ATIVIDADE %1 NÃO CADASTRADO NA TABELA DE PROJETOS E "
+                                  "ATIVIDADES")
+                       .arg(f.projativ);
+        solutions << QStringLiteral("INCLUA O PROJETO/ATIVIDADE NA TABELA DE PROJETOS E "
+                                    "ATIVIDADES OU CORRIJA O PROJETO/ATIVIDADE DA FICHA NO "
+                                    "MODULO \"ORÇAMENTO\"");
+    }
+    return {kSeqBalancete, QStringLiteral("E"), QStringLiteral("BALANCETE"),
+            QStringLiteral("FICHA: %1").arg(f.ficha),
+            missing.join(QStringLiteral(" E ")) +
+                QStringLiteral(": O BALANCETE DE DESPESAS (BD) DEIXA A FICHA DE FORA, COM SUA "
+                               "DOTAÇÃO E SEUS MOVIMENTOS, QUE OS DEMAIS ARQUIVOS (NE, LQ, NP...) "
+                               "INFORMAM"),
+            solutions.join(QStringLiteral("; "))};
+}
+
 } // namespace
 
 // Each group's month amount is a conditional sum over the group's own rows: the
@@ -110,17 +141,34 @@ void BALANCETES(RunContext& run) {
         [&](int i, FileWriter& out) { out.write(revenueBalanceRecord(run, revenue[size_t(i)])); });
 
     // The expense balance comes from the builder's table, built where a query would run.
+    // The fichas it cannot carry are logged with its first line, so the file
+    // ends "Dados incorretos"; without a line the log still names them.
     ExpenseBalanceTable table;
+    std::vector<FichaLeftOut> leftOut;
+    const auto logLeftOut = [&](const std::function<void(const ErrorLogEntry&)>& log) {
+        for (const FichaLeftOut& f : leftOut)
+            log(leftOutEntry(f));
+    };
     run.writeFile(
         balanceFile(QStringLiteral("BD"),
                     QStringLiteral("302. BALANCETES DE DESPESAS ORÇAMENTÁRIAS")),
         [&] {
-            TBalanceteDespesa::GeraQuadro(run.database(),
-                                          {run.firstDay(), run.lastDay(), run.municipioValue()},
-                                          table, run.observer());
+            const ExpenseBalanceInputs inputs{run.firstDay(), run.lastDay(), run.municipioValue()};
+            TBalanceteDespesa::GeraQuadro(run.database(), inputs, table, run.observer());
+            leftOut = TBalanceteDespesa::fichasLeftOut(run.database(), inputs);
             return table.count();
         },
-        [&](int i, FileWriter& out) { writeExpenseBalance(run, table.rows()[size_t(i)], out); });
+        [&](int i, FileWriter& out) {
+            writeExpenseBalance(run, table.rows()[size_t(i)], out);
+            if (i == 0)
+                logLeftOut([&out](const ErrorLogEntry& e) {
+                    out.error(e.seq, e.tipo, e.id, e.erro, e.solucao);
+                });
+        });
+    if (table.isEmpty())
+        logLeftOut([&run](const ErrorLogEntry& e) {
+            run.logError(e.seq, e.tipo, e.id, e.erro, e.solucao);
+        });
 
     FileSpec rx = balanceFile(QStringLiteral("RX"),
                               QStringLiteral("303. BALANCETES DE RECEITAS EXTRA-ORÇAMENTARIAS"));

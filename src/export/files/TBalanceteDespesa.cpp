@@ -175,6 +175,36 @@ Sql TBalanceteDespesa::mainQuery(const ExpenseBalanceInputs& inputs) {
                           " D.PROJATIV, D.ACAO, D.CATEC");
 }
 
+// The main query's fichas without its two inner joins; each movement table is
+// reached as the builder reads it (aliases S, E, L and P stay free here).
+std::vector<FichaLeftOut> TBalanceteDespesa::fichasLeftOut(const QSqlDatabase& db,
+                                                           const ExpenseBalanceInputs& inputs) {
+    Sql moved = QStringLiteral("(");
+    for (const MovementSource& source : movementSources()) {
+        if (&source != &movementSources().front())
+            moved += QStringLiteral(" OR ");
+        moved += Sql(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = D.FICHA AND %3 <= ")
+                         .arg(QLatin1String(source.from), QLatin1String(source.ficha),
+                              QLatin1String(source.date))) +
+                 Sql::param(inputs.lastDay) + QStringLiteral(")");
+    }
+    moved += QStringLiteral(")");
+    QSqlQuery q = runStatement(
+        db, Sql(QStringLiteral("SELECT D.FICHA, D.CATEC, D.PROJATIV, TC.CATEC, TP.PROJATIV"
+                               " FROM DESDIS D LEFT JOIN TABCATEC TC ON TC.CATEC = D.CATEC") +
+                OrganFilter::joins(QStringLiteral("D.EMPRESA"), QStringLiteral("Z")) +
+                QStringLiteral(" LEFT JOIN TABPROJATIV TP ON TP.PROJATIV = D.PROJATIV"
+                               " WHERE (D.EXTRA = 'N') AND (")) +
+                OrganFilter::condition(Sql::param(inputs.municipio)) +
+                QStringLiteral(") AND (TC.CATEC IS NULL OR TP.PROJATIV IS NULL) AND ") + moved +
+                QStringLiteral(" ORDER BY D.FICHA"));
+    std::vector<FichaLeftOut> out;
+    while (fetchNext(q))
+        out.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                       q.value(3).isNull(), q.value(4).isNull()});
+    return out;
+}
+
 std::vector<ExpenseClassification> TBalanceteDespesa::classifications(
     const QSqlDatabase& db, const ExpenseBalanceInputs& inputs) {
     std::vector<ExpenseClassification> out;

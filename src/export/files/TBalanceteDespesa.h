@@ -27,6 +27,17 @@ struct ExpenseClassification {
     QVariantList key;
 };
 
+// A budget ficha of the municipality that the main query leaves out because
+// its classification (CATEC) or its project/activity (PROJATIV) is not in its
+// table, while other files carry its movements.
+struct FichaLeftOut {
+    int ficha = 0;
+    QString catec;
+    QString projativ;
+    bool catecMissing = false;
+    bool projativMissing = false;
+};
+
 // Builds the budget expense balance of the reference month.
 class TBalanceteDespesa {
 public:
@@ -40,6 +51,10 @@ public:
     static Sql mainQuery(const ExpenseBalanceInputs& inputs);
     static std::vector<ExpenseClassification> classifications(const QSqlDatabase& db,
                                                               const ExpenseBalanceInputs& inputs);
+    // The fichas the main query drops that moved up to the last day (a budget
+    // change, a commitment, a liquidation or a payment), by ficha number.
+    static std::vector<FichaLeftOut> fichasLeftOut(const QSqlDatabase& db,
+                                                   const ExpenseBalanceInputs& inputs);
     // The reference month, YYYYMM.
     static QString referencia(const QDate& firstDay);
     static const QString& waitText();

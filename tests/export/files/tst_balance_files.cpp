@@ -30,6 +30,7 @@ private slots:
     void cleanup();
     void revenueBalanceSplitsPositiveAndNegativeFichas();
     void expenseBalanceRecordFromTheBuilderTable();
+    void expenseBalanceLogsTheFichasItLeavesOut();
     void extraBudgetRevenueBalance();
     void extraBudgetExpenseBalance();
     void monthWithoutDataLeavesNoFiles();
@@ -125,6 +126,52 @@ void TestBalanceFiles::expenseBalanceRecordFromTheBuilderTable() {
                  R"(0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00)",
              }));
     QCOMPARE(f->recorder.finished.at(1).status, FileStatus::ComSucesso);
+}
+
+// A ficha outside the category or project table has no BD line, but its
+// movements are in the documents: the log names it and BD is marked; the
+// lines BD can write are unchanged.
+void TestBalanceFiles::expenseBalanceLogsTheFichasItLeavesOut() {
+    QVERIFY(f->load({
+        "INSERT INTO TABCATEC (CATEC, NOME) VALUES ('3.3.90.30.00', 'MATERIAL')",
+        "INSERT INTO TABPROJATIV (PROJATIV) VALUES ('2001')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, ACAO,"
+        " CATEC, DOTAC) VALUES (1, 1, 'N', '04', '122', '0002', '2001', '0007', '3.3.90.30.00', 10)",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, ACAO,"
+        " CATEC, DOTAC) VALUES (7, 1, 'N', '04', '122', '0002', '2001', '0007', '3.3.90.93.00', 50)",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, ACAO,"
+        " CATEC, DOTAC) VALUES (8, 9, 'N', '04', '122', '0002', '1999', '0007', '3.3.90.30.00', 60)",
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM, DATAE) VALUES (1, 7, 1, 20, '05.03.2011')",
+        "INSERT INTO DESALD (FICHA, DTLAN, IE, VALOR) VALUES (8, '07.02.2011', 1, 5)",
+    }));
+    ExportRun& run = f->prepare(f->inputs(3));
+    BALANCETES(run);
+    QCOMPARE(f->file("03/BD201103.BAL"),
+             crlfLines({
+                 R"("302","035",201100,"01","01","04","122","0002","2","001","0007","33903000",201103,"C",)"
+                 R"(10.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,10.00,0.00,0.00,0.00,0.00,)"
+                 R"(0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00,0.00)",
+             }));
+    QCOMPARE(f->recorder.finished.at(1).name, QString("BD201103.BAL"));
+    QCOMPARE(f->recorder.finished.at(1).status, FileStatus::DadosIncorretos);
+
+    const QString tail = ": O BALANCETE DE DESPESAS (BD) DEIXA A FICHA DE FORA, COM SUA DOTAÇÃO E "
+                         "SEUS MOVIMENTOS, QUE OS DEMAIS ARQUIVOS (NE, LQ, NP...) INFORMAM";
+    QList<QStringList> entries;
+    for (const ErrorLogEntry& e : run.errorLog().entries())
+        entries << QStringList{QString::number(e.seq), e.tipo, e.id, e.erro, e.solucao};
+    QCOMPARE(entries,
+             (QList<QStringList>{
+                 {"302", "BALANCETE", "FICHA: 7",
+                  "CLASSIFICAÇÃO 3.3.90.93.00 NÃO CADASTRADA NA TABELA DE CATEGORIAS" + tail,
+                  "INCLUA A CLASSIFICAÇÃO NA TABELA DE CATEGORIAS ECONÔMICAS OU CORRIJA A "
+                  "CLASSIFICAÇÃO DA FICHA NO MODULO \"ORÇAMENTO\""},
+                 {"302", "BALANCETE", "FICHA: 8",
+                  "PROJETO/ATIVIDADE 1999 NÃO CADASTRADO NA TABELA DE PROJETOS E ATIVIDADES" +
+                      tail,
+                  "INCLUA O PROJETO/ATIVIDADE NA TABELA DE PROJETOS E ATIVIDADES OU CORRIJA O "
+                  "PROJETO/ATIVIDADE DA FICHA NO MODULO \"ORÇAMENTO\""},
+             }));
 }
 
 void TestBalanceFiles::extraBudgetRevenueBalance() {

@@ -63,6 +63,7 @@ private slots:
     void cleanup();
     void classesMovementsBySignKindAndDate();
     void keepsOnlyBudgetFichasOfTheMunicipalityWithKnownCodes();
+    void fichasLeftOutThatMovedUpToTheMonth();
     void ordersByOrganThenEntityAsNumber();
     void secondRunReusesTheTable();
     void nullClassificationGetsOnlyItsOwnMovements();
@@ -174,6 +175,43 @@ void TestExpenseBalanceBuilder::keepsOnlyBudgetFichasOfTheMunicipalityWithKnownC
                     r.amounts[size_t(BalanceAmount::Orcamento)]);
     seen.sort();
     QCOMPARE(seen, QStringList({"1 1002 700", "1 2001 100"}));
+}
+
+// The fichas the table cannot carry, for the log: only budget fichas of the
+// municipality, unknown in either table, that moved up to the month's end.
+void TestExpenseBalanceBuilder::fichasLeftOutThatMovedUpToTheMonth() {
+    QVERIFY(f->load({
+        ficha(1, 1, "3.3.90.30.00", 100),
+        ficha(2, 1, "3.3.90.99.99", 200),
+        ficha(3, 1, "3.3.90.39.00", 300, "'04'", "N", "2999"),
+        ficha(4, 9, "3.3.90.99.98", 400, "'04'", "N", "2998"),
+        ficha(5, 1, "3.3.90.99.99", 500),            // never moved
+        ficha(6, 1, "3.3.90.99.99", 600),            // moved only in April
+        ficha(7, 1, "3.3.90.99.99", 700, "'04'", "S"), // extra-budget
+        ficha(8, 20, "3.3.90.99.99", 800),           // other municipality
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM, DATAE) VALUES (1, 1, 1, 10, '10.03.2011')",
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM, DATAE) VALUES (2, 2, 1, 20, '31.03.2011')",
+        "INSERT INTO DESALD (FICHA, DTLAN, IE, VALOR) VALUES (3, '15.02.2011', 1, 30)",
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM, DATAE) VALUES (4, 4, 1, 40, '05.01.2011')",
+        "INSERT INTO DESLIQ (PKEMP, NUMSUB, DATAE, VADEM) VALUES (4, 1, '06.01.2011', 40)",
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM, DATAE) VALUES (6, 6, 1, 60, '01.04.2011')",
+        "INSERT INTO DESALD (FICHA, DTLAN, IE, VALOR) VALUES (6, '02.04.2011', 1, 60)",
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM, DATAE) VALUES (7, 7, 1, 70, '10.03.2011')",
+        "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM, DATAE) VALUES (8, 8, 1, 80, '10.03.2011')",
+    }));
+    const QDate first(2011, 3, 1);
+    const std::vector<FichaLeftOut> left = TBalanceteDespesa::fichasLeftOut(
+        Connection::database(), {first, first.addMonths(1).addDays(-1), 35});
+    QStringList seen;
+    for (const FichaLeftOut& l : left)
+        seen << QStringLiteral("%1 %2%3 %4%5")
+                    .arg(l.ficha)
+                    .arg(l.catec, l.catecMissing ? QStringLiteral("?") : QString(), l.projativ,
+                         l.projativMissing ? QStringLiteral("?") : QString());
+    QCOMPARE(seen, QStringList({"2 3.3.90.99.99? 2001", "3 3.3.90.39.00 2999?",
+                                "4 3.3.90.99.98? 2998?"}));
+    // The table itself still carries the known ficha alone.
+    QCOMPARE(build(3).count(), 1);
 }
 
 void TestExpenseBalanceBuilder::ordersByOrganThenEntityAsNumber() {
