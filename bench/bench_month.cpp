@@ -1,13 +1,10 @@
 #include "ChildProcess.h"
 #include "FirebirdServer.h"
-#include "HostDatabaseGenerator.h"
+#include "MonthDelivery.h"
 
 #include "data/VeltSettings.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QMap>
 #include <algorithm>
 #include <cstdio>
@@ -54,39 +51,13 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    int scale = 1, runs = 3, month = 12;
-    bool server = false;
-    QString dir, exportProgram;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--server")) {
-            server = true;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return usage();
-        const QString& a = args[i];
-        const QString value = args[++i];
-        if (a == QLatin1String("--dir"))
-            dir = value;
-        else if (a == QLatin1String("--scale"))
-            scale = value.toInt();
-        else if (a == QLatin1String("--runs"))
-            runs = value.toInt();
-        else if (a == QLatin1String("--month"))
-            month = value.toInt();
-        else if (a == QLatin1String("--export"))
-            exportProgram = value;
-        else
-            return usage();
-    }
-    if (scale < 1 || runs < 1 || month < 1 || month > 12)
+    bench::MonthBenchOptions options;
+    if (!bench::parseMonthBenchOptions(args, true, app.applicationDirPath(), options))
         return usage();
-    const QDir here(app.applicationDirPath());
-    if (dir.isEmpty())
-        dir = here.filePath(QStringLiteral("month-scale%1").arg(scale));
-    if (exportProgram.isEmpty())
-        exportProgram = here.filePath(QStringLiteral("../src/cli/kavra-export"));
-    dir = QDir(dir).absolutePath();
+    const QString& dir = options.dir;
+    const QString& exportProgram = options.exportProgram;
+    const int scale = options.scale, runs = options.runs, month = options.month;
+    const bool server = options.server;
     if (server && bench::FirebirdServer::program().isEmpty()) {
         std::fprintf(stderr,
                      "kavra-bench-month --server: the Firebird 3 server is not installed;"
@@ -95,30 +66,17 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    const QString database = dir + QStringLiteral("/dados/ARQ2011/VELT2011.FDB");
-    if (!QFile::exists(database)) {
-        QElapsedTimer timer;
-        timer.start();
-        QString error;
-        bench::GeneratedCounts counts;
-        if (!bench::generateHostDatabase(database, scale, &counts, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-        std::printf("generated %s (scale %d) in %.1f s\n", qPrintable(database), scale,
-                    double(timer.elapsed()) / 1000.0);
-    } else {
-        std::printf("database %s (reused; delete it to generate it again)\n", qPrintable(database));
+    QString error;
+    if (!bench::ensureBenchDatabase(dir, scale, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
     }
-
-    // The export logs in with Velt.ini's user and password, here the defaults
-    // (not written there, not printed); the server learns them, gbak reads the
-    // password from the environment.
+    // The export logs in with Velt.ini's user and password, here the defaults;
+    // the server learns them, gbak reads the password from the environment.
     const VeltSettings login = VeltSettings::fromFile(QStringLiteral("/dev/null"));
     bench::FirebirdServer firebird;
     QString host;
     if (server) {
-        QString error;
         if (!firebird.start(login.usuario, login.senha, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
@@ -127,32 +85,12 @@ int main(int argc, char* argv[]) {
         host = QStringLiteral("localhost");
         std::printf("Firebird server started (localhost, port %d)\n", firebird.port());
     }
-    QFile ini(dir + QStringLiteral("/Velt.ini"));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!bench::writeVeltIni(dir, host, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
-    // On the server's own machine its folder is the program's data folder too.
-    ini.write(QStringLiteral("[VELT]\r\nAno=2011\r\nServidor=%2\r\nSO_Servidor=LINUX\r\n"
-                             "Caminho_Base_Dados=%1/dados/\r\nDiretorio_Servidor=%3\r\n")
-                  .arg(dir, host, server ? dir + QStringLiteral("/dados/") : QString())
-                  .toUtf8());
-    ini.close();
-
-    // The run writes into a folder that exists already, as on the users' machines.
-    const QString monthFolder = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-    QDir().mkpath(dir + QStringLiteral("/export/") + monthFolder);
-
-    // The monthly delivery: the opening budget (--orcamento) is January's run
-    // of its own, and with it CF and the asset files are empty by rule.
-    const QStringList exportArgs{
-        QStringLiteral("--program-dir"),   dir,
-        QStringLiteral("--month"),         monthFolder,
-        QStringLiteral("--tipo-entidade"), QStringLiteral("0"),
-        QStringLiteral("--root"),          dir + QStringLiteral("/export/"),
-        QStringLiteral("--municipio"),     QStringLiteral("035"),
-        QStringLiteral("--empresa"),       QStringLiteral("1"),
-        QStringLiteral("--licitacoes"),    QStringLiteral("--contratos"),
-        QStringLiteral("--obras"),         QStringLiteral("--patrimonio"),
-        QStringLiteral("--pessoal")};
+    }
+    const QString database = bench::benchDatabasePath(dir);
+    const QStringList exportArgs = bench::monthlyDeliveryArgs(dir, month);
     const QStringList gbakArgs{QStringLiteral("-b"),
                                QStringLiteral("-g"),
                                QStringLiteral("-user"),

@@ -38,8 +38,11 @@ const char* const kHelpTail =
     "0 otherwise.\n"
     "\nWith --check-folder DIR nothing is exported: every export file in DIR is\n"
     "checked against the court's layouts (municipality: --municipio, or the one\n"
-    "of the files' first record; month: each file's name), one line per fault.\n"
-    "Exit status 0 no fault, 1 faults found, 4 the folder cannot be read.\n";
+    "of the files' first record; month: each file's name), one line per fault;\n"
+    "then the files are checked against each other as the court does (NE, AE, LQ\n"
+    "and NP against BD, per organ and unit), one line per difference.\n"
+    "Exit status 0 no fault nor difference, 1 some found, 4 the folder cannot be\n"
+    "read.\n";
 } // namespace
 
 bool parseOptions(const QStringList& arguments, CliOptions& options, QString* errorText) {
@@ -76,7 +79,7 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
     const QCommandLineOption checkFolder(
         QStringLiteral("check-folder"),
         QStringLiteral("Check the export files already written in DIR against the court's "
-                       "layouts; nothing is exported."),
+                       "layouts and against each other; nothing is exported."),
         QStringLiteral("DIR"));
     const QCommandLineOption checkData(
         QStringLiteral("check-data"),

@@ -1,6 +1,7 @@
 #include "cli/FolderCheck.h"
 
 #include "cli/CliOptions.h"
+#include "export/check/CrossCheck.h"
 #include "export/check/LayoutCheck.h"
 
 #include <QDir>
@@ -58,13 +59,34 @@ int checkFolder(const QString& folder, const QString& municipio, QTextStream& ou
             out << f.text << '\n';
         });
     }
+    // The files checked against each other, per reference month present; a
+    // pair whose files are not both here is not compared.
+    QStringList stamps;
+    for (const QString& name : files)
+        if (!stamps.contains(name.mid(2, 6)))
+            stamps << name.mid(2, 6);
+    qint64 differences = 0;
+    for (const QString& stamp : stamps) {
+        const CrossCheckResult result =
+            crossCheck(folder, stamp, [&](const QString& name) { return files.contains(name); });
+        for (const QString& unreadable : result.unreadable)
+            out << unreadable << '\n';
+        differences += result.unreadable.size();
+        for (const CrossDifference& d : explainDifferences(result, {}, {})) {
+            out << d.documentFile << " x " << d.balanceFile << ": " << differenceLine(d) << '\n';
+            ++differences;
+        }
+    }
+
     out << files.size() << " arquivo(s) conferido(s), ";
     if (faults == 0)
         out << "nenhum erro de leiaute.\n";
     else
         out << faults << " erro(s) de leiaute.\n";
+    if (differences > 0)
+        out << differences << " diferença(s) entre arquivos.\n";
     out.flush();
-    return faults == 0 ? ExitSuccess : ExitWithErrors;
+    return faults == 0 && differences == 0 ? ExitSuccess : ExitWithErrors;
 }
 
 } // namespace kavra::cli

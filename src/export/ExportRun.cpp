@@ -3,6 +3,7 @@
 #include "data/SaveFile.h"
 #include "export/ExportError.h"
 #include "export/ExportParams.h"
+#include "export/FichaEntities.h"
 #include "export/FileCatalogue.h"
 #include "export/FileGroup.h"
 #include "export/FolderLock.h"
@@ -10,6 +11,7 @@
 #include "export/ReadSnapshot.h"
 #include "export/RecordHelpers.h"
 #include "export/TextFile.h"
+#include "export/check/CrossCheck.h"
 #include "export/check/LayoutCheck.h"
 
 #include <QDir>
@@ -190,6 +192,8 @@ void ExportRun::writeRows(const FileSpec& spec, const std::function<int()>& star
         file.discard();
     }
     m_status.ESCREVE_ESTATUS(path, pending);
+    if (spec.folderName.isEmpty())
+        m_produced.insert(QFileInfo(path).fileName());
     saveLog();
     if (rows > 0 && spec.driverFile)
         m_exported = true;
@@ -221,6 +225,24 @@ bool ExportRun::layoutFollowed(const QString& path) {
                      .arg(kLayoutFaultsLogged),
                  kSolucaoLeiaute);
     return faults == 0;
+}
+
+void ExportRun::crossCheckFiles() {
+    // The files are read as the generators write them, whatever layouts they
+    // were checked against.
+    const CrossCheckResult result =
+        crossCheck(monthFolderPath(), m_stamp,
+                   [this](const QString& name) { return m_produced.contains(name); });
+    if (!result.unreadable.isEmpty())
+        throw ExportError(QStringLiteral("Erro ao conferir os arquivos entre si:\n%1")
+                              .arg(result.unreadable.join(QLatin1Char('\n'))));
+    const QList<ErrorLogEntry> log = m_log.entries();
+    for (const CrossDifference& d :
+         explainDifferences(result, log, entitiesOfFichas(m_db, fichasOfExplainingEntries(log)))) {
+        const ErrorLogEntry e = crossCheckEntry(d);
+        logError(e.seq, e.tipo, e.id, e.erro, e.solucao);
+    }
+    saveLog();
 }
 
 void ExportRun::saveLog() {
@@ -324,6 +346,7 @@ RunResult ExportRun::run(const ExportInputs& inputs, const QString& mexer) {
     m_visualizarErros = false;
     m_parar.store(false);
     m_exported = false;
+    m_produced.clear();
     m_log.clearRunErrorFlag();
 
     RunResult result = RunResult::Failed;
@@ -372,6 +395,7 @@ RunResult ExportRun::produceRun(FolderLock& monthLock, FolderLock& openingLock) 
     checkCancel();
     ensureFolder({});
     produceFiles();
+    crossCheckFiles();
 
     m_progress = {};
     notifyProgress();

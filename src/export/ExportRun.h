@@ -6,6 +6,7 @@
 #include "export/RunContext.h"
 #include "export/StatusList.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <atomic>
 
@@ -85,6 +86,9 @@ private:
     // Checks a committed file against its layouts and logs what breaks them;
     // false when something did.
     bool layoutFollowed(const QString& path);
+    // After the last file: the month's files of this run checked against each
+    // other as the court does; each difference logged.
+    void crossCheckFiles();
     void cleanUp();
     void show(const QString& caption, const QString& text, MessageIcon icon);
 
@@ -100,6 +104,7 @@ private:
     bool m_exported = false;
     bool m_visualizarErros = false;
     const Layouts* m_layouts = nullptr;
+    QSet<QString> m_produced; // names of the month folder's files this run wrote or emptied
 };
 
 } // namespace kavra

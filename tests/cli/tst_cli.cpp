@@ -40,6 +40,7 @@ private slots:
     void rangeAndCheckUsageErrors();
     void errorReportThatCannotBeWritten();
     void checkFolderFindsTheFileEditedByHand();
+    void checkFolderFindsADifferenceBetweenFiles();
     void checkFolderUsageAndUnreadableFolder_data();
     void checkFolderUsageAndUnreadableFolder();
 
@@ -353,6 +354,36 @@ void TestCli::checkFolderFindsTheFileEditedByHand() {
                  "TR201103.DCR:1: campo 2: município 035 diferente do município da geração (036)")),
              qPrintable(r.out));
     QVERIFY(!r.out.contains(QStringLiteral("RC201103.CTR:"))); // its records carry none
+}
+
+// A commitment's amount raised by hand: the layouts still hold, the
+// commitments of its unit no longer match the expense balance.
+void TestCli::checkFolderFindsADifferenceBetweenFiles() {
+    QTemporaryDir root;
+    QVERIFY(run(baseArgs(root.path())).exitCode == 1); // the demo's logged commitment
+    const QString month = root.path() + QStringLiteral("/03");
+    const QString ne = month + QStringLiteral("/NE201103.DCD");
+    QList<QByteArray> lines = readAll(ne).split('\n');
+    QList<QByteArray> fields = lines[0].split(',');
+    const QByteArray unit = fields[4];
+    const QByteArray before = fields[18];
+    fields[18] = QByteArray::number(before.toDouble() + 12.5, 'f', 2);
+    lines[0] = fields.join(',');
+    QVERIFY(writeBytes(ne, lines.join('\n')));
+
+    const Result r = run({"--check-folder", month});
+    QCOMPARE(r.exitCode, 1);
+    const QStringList out = r.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(out.size(), 3);
+    QVERIFY2(out[0].startsWith(QStringLiteral("NE201103.DCD x BD201103.BAL: ÓRGÃO ")),
+             qPrintable(out[0]));
+    QVERIFY2(out[0].contains(QStringLiteral(" UNIDADE %1: EMPENHOS DO MÊS: ")
+                                 .arg(QString::fromLatin1(unit.mid(1, 2)))),
+             qPrintable(out[0]));
+    QVERIFY2(out[0].endsWith(QStringLiteral(", DIFERENÇA 12.50")), qPrintable(out[0]));
+    QVERIFY2(out[1].endsWith(QStringLiteral(" arquivo(s) conferido(s), nenhum erro de leiaute.")),
+             qPrintable(out[1]));
+    QCOMPARE(out[2], QStringLiteral("1 diferença(s) entre arquivos."));
 }
 
 void TestCli::checkFolderUsageAndUnreadableFolder_data() {

@@ -1,24 +1,22 @@
 #include "export/check/LayoutCheck.h"
 
 #include "export/RecordHelpers.h"
+#include "export/check/RecordText.h"
 
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QVarLengthArray>
 
 namespace kavra {
 
 namespace {
 
-// A line longer than any record is not read whole: it is reported and skipped.
-constexpr qsizetype kMaxLine = 1 << 20;
-constexpr qint64 kChunk = 1 << 18;
-
 struct Span {
-    const char* p;
-    qsizetype n;
+    const char* p = nullptr;
+    qsizetype n = 0;
+    Span() = default;
+    Span(const char* data, qsizetype size) : p(data), n(size) {}
+    Span(QByteArrayView v) : p(v.data()), n(v.size()) {}
     QByteArrayView view() const { return {p, n}; }
 };
 
@@ -76,21 +74,6 @@ bool validDate(Span s) {
     return y > 0 && QDate(y, m, d).isValid();
 }
 
-bool validAmount(Span s, int decimals) {
-    qsizetype i = s.n > 0 && s.p[0] == '-' ? 1 : 0;
-    const qsizetype intStart = i;
-    while (i < s.n && isDigit(s.p[i]))
-        ++i;
-    if (i == intStart)
-        return false;
-    if (decimals == 0)
-        return i == s.n;
-    if (i >= s.n || s.p[i] != '.')
-        return false;
-    const Span fraction{s.p + i + 1, s.n - i - 1};
-    return fraction.n == decimals && allDigits(fraction);
-}
-
 bool validInteger(Span s) {
     const Span digits = s.n > 0 && s.p[0] == '-' ? Span{s.p + 1, s.n - 1} : s;
     return digits.n > 0 && allDigits(digits);
@@ -116,14 +99,15 @@ public:
           m_stamp(stamp.toLatin1()), m_budget(m_stamp.left(4) + "00"),
           m_yearFirst(m_stamp.left(4) + "01"), m_report(report) {}
 
-    void line(const char* p, qsizetype n, bool endsWithLf);
+    void line(QByteArrayView text, bool endsWithLf);
     void fault(int field, const QString& text) {
         ++m_count;
         m_report({m_name, m_line, field, text});
     }
     void tooLong() {
         ++m_line;
-        fault(0, QStringLiteral("linha com mais de %1 bytes, não é um registro").arg(kMaxLine));
+        fault(0,
+              QStringLiteral("linha com mais de %1 bytes, não é um registro").arg(kMaxRecordLine));
     }
     qint64 count() const { return m_count; }
 
@@ -138,34 +122,31 @@ private:
     qint64 m_line = 0, m_count = 0;
 };
 
-void FileCheck::line(const char* p, qsizetype n, bool endsWithLf) {
+void FileCheck::line(QByteArrayView text, bool endsWithLf) {
     ++m_line;
-    if (n > 0 && p[n - 1] == '\r')
-        --n;
+    if (text.endsWith('\r'))
+        text.chop(1);
     else if (endsWithLf)
         fault(0, QStringLiteral("linha terminada só com LF, sem CR"));
     if (!endsWithLf)
         fault(0, QStringLiteral("última linha sem CR LF no fim"));
 
-    QVarLengthArray<Span, 64> fields;
+    const RecordFields fields = splitRecord(text);
     int badField = 0; // the field of the first byte that is not text
-    const char* start = p;
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto b = static_cast<unsigned char>(p[i]);
-        if (b == ',') {
-            fields.append({start, p + i - start});
-            start = p + i + 1;
-        } else if (!badField && (b < 0x20 || b == 0x7F || undefinedByte(b))) {
-            badField = int(fields.size()) + 1;
-            const QString hex =
-                QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper();
-            fault(badField,
-                  undefinedByte(b)
-                      ? QStringLiteral("byte 0x%1 não existe no Windows-1252").arg(hex)
-                      : QStringLiteral("caractere de controle 0x%1 no meio da linha").arg(hex));
+    for (qsizetype f = 0; f < fields.size() && !badField; ++f)
+        for (const char c : fields[f]) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b == 0x7F || undefinedByte(b)) {
+                badField = int(f) + 1;
+                const QString hex =
+                    QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+                fault(badField,
+                      undefinedByte(b)
+                          ? QStringLiteral("byte 0x%1 não existe no Windows-1252").arg(hex)
+                          : QStringLiteral("caractere de controle 0x%1 no meio da linha").arg(hex));
+                break;
+            }
         }
-    }
-    fields.append({start, p + n - start});
 
     const Span typeField = fields[0];
     Span type;
@@ -263,7 +244,7 @@ void FileCheck::field(int number, const FieldRule& rule, Span s) {
             atMost(rule.width);
         break;
     case FieldRule::Amount:
-        if (!validAmount(s, rule.width))
+        if (!readAmount(s.view(), rule.width))
             fault(number, QStringLiteral("valor %1 inválido: são %2 casas decimais após o ponto")
                               .arg(shown(s))
                               .arg(rule.width));
@@ -330,43 +311,11 @@ qint64 LayoutCheck::checkFile(const QString& path, const QString& municipio, con
                               const std::function<void(const LayoutFault&)>& report) const {
     const QString name = QFileInfo(path).fileName();
     FileCheck check(m_layouts, name, catalogueOf(name), municipio, stamp, report);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        check.fault(0, QStringLiteral("o arquivo não pode ser lido: %1").arg(file.errorString()));
-        return check.count();
-    }
-    // The file is read in chunks; only the line being read is kept whole.
-    QByteArray pending;
-    bool skipping = false; // inside a line too long to be a record
-    for (;;) {
-        const qsizetype from = pending.size();
-        pending.resize(from + kChunk);
-        const qint64 got = file.read(pending.data() + from, kChunk);
-        if (got < 0) {
-            check.fault(0, QStringLiteral("erro de leitura: %1").arg(file.errorString()));
-            return check.count();
-        }
-        pending.resize(from + got);
-        qsizetype start = 0;
-        for (qsizetype lf = pending.indexOf('\n', from); lf >= 0;
-             lf = pending.indexOf('\n', start)) {
-            if (!skipping)
-                check.line(pending.constData() + start, lf - start, true);
-            skipping = false;
-            start = lf + 1;
-        }
-        pending.remove(0, start);
-        if (!skipping && pending.size() > kMaxLine) {
-            check.tooLong();
-            skipping = true;
-        }
-        if (skipping)
-            pending.clear();
-        if (got == 0)
-            break;
-    }
-    if (!pending.isEmpty() && !skipping)
-        check.line(pending.constData(), pending.size(), false);
+    const auto error = readRecordLines(
+        path, [&](QByteArrayView line, bool endsWithLf) { check.line(line, endsWithLf); },
+        [&] { check.tooLong(); });
+    if (error)
+        check.fault(0, *error);
     return check.count();
 }
 

@@ -1,7 +1,11 @@
 #include "export/OrganFilter.h"
+#include "export/Query.h"
 #include "export/RecordHelpers.h"
 #include "export/files/FileGroups.h"
 #include "export/files/GroupRecord.h"
+
+#include <QHash>
+#include <vector>
 
 namespace kavra {
 
@@ -72,9 +76,8 @@ QString bankAccountType(const QString& tipo) {
 }
 
 // One block of the extra-budget statement: the ledger entries C of the accounts
-// that the link table (DESDIS or RECDIS) names. The entries are read once per
-// account, whatever the number of its fichas, and grouped by account, so two
-// accounts sharing code, title and balance stay two lines. An account linked
+// that the link table (DESDIS or RECDIS) names, one row per account (entity
+// and ledger account), whatever the number of its fichas. An account linked
 // by both tables belongs to the DESDIS blocks. The linked accounts are few:
 // the ledger is reached from them through its account index, never read whole.
 Sql extraBudgetBlock(const RunContext& run, const QString& balance, const QString& link,
@@ -117,7 +120,7 @@ Sql openingBalancesSql(const RunContext& run, const QString& link) {
 
 // January lists the accounts opened in the month; later months the opening
 // balances and the accounts opened after 2 January, by court code (then by
-// account, so equal codes come in a fixed order).
+// account, so the lines come in a fixed order).
 Sql extraBudgetSql(const RunContext& run) {
     const QString order = QStringLiteral(" ORDER BY 1, 4, 5");
     const QString desdis = QStringLiteral("DESDIS"), recdis = QStringLiteral("RECDIS");
@@ -128,6 +131,38 @@ Sql extraBudgetSql(const RunContext& run) {
     return openingBalancesSql(run, desdis) + unionAll + newAccountsSql(run, desdis, secondDay) +
            unionAll + openingBalancesSql(run, recdis) + unionAll +
            newAccountsSql(run, recdis, secondDay) + order;
+}
+
+// One XC record: a court code and title as written, with the balance of every
+// account that carries them.
+struct ExtraBudgetLine {
+    QString code;  // nine digits
+    QString title; // as the first account gives it
+    double saldo = 0;
+};
+
+// The record has no entity field: accounts of several entities (or of one
+// entity under two dotted spellings of a code) that write the same code and
+// title are one record for the court, their balances summed. Each account
+// comes once from the statement, so none is counted twice.
+std::vector<ExtraBudgetLine> extraBudgetLines(const RunContext& run) {
+    QSqlQuery q = runStatement(run.database(), extraBudgetSql(run));
+    const Row r(q);
+    std::vector<ExtraBudgetLine> lines;
+    QHash<QString, size_t> index; // written code and title -> line
+    while (fetchNext(q)) {
+        const QString code = itemCode(r);
+        const QString title = r.text(QStringLiteral("TITCO"));
+        const QString key = code + QLatin1Char(',') + CampoTexto(title, 80);
+        const auto found = index.constFind(key);
+        if (found == index.constEnd()) {
+            index.insert(key, lines.size());
+            lines.push_back({code, title, r.amount(QStringLiteral("SALDO"))});
+        } else {
+            lines[*found].saldo += r.amount(QStringLiteral("SALDO"));
+        }
+    }
+    return lines;
 }
 
 } // namespace
@@ -180,15 +215,22 @@ void ARQUIVOS_BASICOS(RunContext& run) {
     if (!full)
         return;
 
-    run.writeFile(groupFile(
-        QStringLiteral("XC"), kBas, QStringLiteral("107. CONTAS EXTRA-ORÇAMENTÁRIAS"),
-        extraBudgetSql(run), [&run](const Row& r, FileWriter& out) {
+    std::vector<ExtraBudgetLine> extraBudget;
+    run.writeFile(
+        groupFile(QStringLiteral("XC"), kBas, QStringLiteral("107. CONTAS EXTRA-ORÇAMENTÁRIAS"), {},
+                  {}),
+        [&] {
+            extraBudget = extraBudgetLines(run);
+            return int(extraBudget.size());
+        },
+        [&](int i, FileWriter& out) {
+            const ExtraBudgetLine& line = extraBudget[size_t(i)];
             out.write(registryHead(run, QStringLiteral("107"))
-                          .plain(itemCode(r))
+                          .plain(line.code)
                           .plain(run.referenceStamp())
-                          .text(r.text(QStringLiteral("TITCO")), 80)
-                          .amount(r.amount(QStringLiteral("SALDO"))));
-        }));
+                          .text(line.title, 80)
+                          .amount(line.saldo));
+        });
 
     run.writeFile(
         groupFile(QStringLiteral("UG"), kBas, QStringLiteral("108. UNIDADES GESTORAS"),

@@ -76,6 +76,7 @@ private slots:
     void bankAccountsKindAndTypeCode();
     void extraBudgetAccounts_data();
     void extraBudgetAccounts();
+    void extraBudgetCodeSharedByAccounts();
     void institutesWriteOnlyBankAccounts();
 };
 
@@ -178,25 +179,23 @@ void TestRegistryFiles::extraBudgetAccounts_data() {
     QTest::addColumn<QByteArray>("expected");
     // January: accounts moved in January that have no entry before it, expense
     // fichas only, balance 0. The dotted court code goes out as its digits, as
-    // DX writes it; 212105 and 212106 share code and title and stay two lines.
+    // DX writes it; 212105 and 212106 share code and title: one record.
     QTest::newRow("january")
         << 1
         << QByteArray("\"107\",\"035\",201100,100050000,201101,\"IRRF  RETIDO\",0.00\r\n"
                       "\"107\",\"035\",201100,100030000,201101,\"INSS RETIDO\",0.00\r\n"
-                      "\"107\",\"035\",201100,300000000,201101,\"RETENCAO\",0.00\r\n"
                       "\"107\",\"035\",201100,300000000,201101,\"RETENCAO\",0.00\r\n");
     // March: opening balances, then accounts first moved after 2 January, by
     // court code; 212101 is linked by both kinds of ficha and listed once;
     // 212102 has two expense fichas and its balance is counted once; the two
-    // accounts of equal code, title and balance keep a line each.
+    // accounts of equal code and title are one record with both balances.
     QTest::newRow("march")
         << 3
         << QByteArray("\"107\",\"035\",201100,100050000,201103,\"IRRF  RETIDO\",200.00\r\n"
                       "\"107\",\"035\",201100,100030000,201103,\"INSS RETIDO\",9000.00\r\n"
                       "\"107\",\"035\",201100,000010007,201103,\"ISS RETIDO\",0.00\r\n"
                       "\"107\",\"035\",201100,200010000,201103,\"CONSIGNACOES\",0.00\r\n"
-                      "\"107\",\"035\",201100,300000000,201103,\"RETENCAO\",100.00\r\n"
-                      "\"107\",\"035\",201100,300000000,201103,\"RETENCAO\",100.00\r\n");
+                      "\"107\",\"035\",201100,300000000,201103,\"RETENCAO\",200.00\r\n");
 }
 
 void TestRegistryFiles::extraBudgetAccounts() {
@@ -256,6 +255,58 @@ void TestRegistryFiles::extraBudgetAccounts() {
     ARQUIVOS_BASICOS(f.prepare(f.inputs(month)));
     const QString stamp = QStringLiteral("2011%1").arg(month, 2, 10, QLatin1Char('0'));
     QCOMPARE(f.file(QStringLiteral("%1/XC%2.BAS").arg(stamp.right(2), stamp)), expected);
+}
+
+// The court's XC record has no entity: one record per code and title, its
+// balance summed over the accounts that carry them, each account once.
+void TestRegistryFiles::extraBudgetCodeSharedByAccounts() {
+    GeneratorFixture f;
+    QVERIFY(f.ready());
+    QVERIFY(municipality(f));
+    QVERIFY(f.load({
+        // Entity 1's 210000, named by an expense and a revenue ficha.
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (80, 1, 'S', "
+        "'210000', '210000000')",
+        "INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (180, '9.1', "
+        "1, 'S', '210000', '210000000')",
+        "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI) VALUES ('01.01.2011', "
+        "1, '210000', 'CONTA 210000', 1, 0, 4961)",
+        // Entity 2 keeps the same ledger account and code, named by two fichas.
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (81, 2, 'S', "
+        "'210000', '210000000')",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (82, 2, 'S', "
+        "'210000', '210000000')",
+        "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI) VALUES ('01.01.2011', "
+        "2, '210000', 'CONTA 210000', 1, 0, 5000)",
+        "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI) VALUES ('01.01.2011', "
+        "2, '210000', 'CONTA 210000', 2, 14, 0)",
+        // The same code typed with dots on a revenue ficha of another account.
+        "INSERT INTO RECDIS (FICHA, CODRE, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (181, '9.2', "
+        "2, 'S', '210001', '2.1000.0000')",
+        "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI) VALUES ('01.01.2011', "
+        "2, '210001', 'Conta 210000', 1, 0, 10)",
+        // An account first moved in March: balance 0, same record.
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (83, 2, 'S', "
+        "'210002', '210000000')",
+        "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI) VALUES ('15.03.2011', "
+        "2, '210002', 'CONTA 210000', 0, 0, 99)",
+        // Same code, another title: a record of its own.
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (84, 1, 'S', "
+        "'210003', '210000000')",
+        "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI) VALUES ('01.01.2011', "
+        "1, '210003', 'OUTRA CONTA', 1, 0, 1.5)",
+        // Another municipality's account of that code stays out.
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, BALCO_TCE) VALUES (89, 9, 'S', "
+        "'210000', '210000000')",
+        "INSERT INTO CONDIA (DATAE, EMPRESA, BALCO, TITCO, IE, DEBIT, CREDI) VALUES ('01.01.2011', "
+        "9, '210000', 'CONTA 210000', 1, 0, 700)",
+    }));
+    ARQUIVOS_BASICOS(f.prepare(f.inputs(3)));
+    // 4961.00 + (5000.00 - 14.00) + 10.00 + 0.00; the dotted code sorts first
+    // and gives the title.
+    QCOMPARE(f.file("03/XC201103.BAS"),
+             QByteArray("\"107\",\"035\",201100,210000000,201103,\"CONTA 210000\",9957.00\r\n"
+                        "\"107\",\"035\",201100,210000000,201103,\"OUTRA CONTA\",1.50\r\n"));
 }
 
 void TestRegistryFiles::institutesWriteOnlyBankAccounts() {
