@@ -562,7 +562,11 @@ void ExportForm::verificarCadastros() {
             *outcome = checkDataOnOwnConnection(path, settings, in, mexer);
         },
         [this, outcome] {
-            if (!outcome->error.isEmpty())
+            if (outcome->refusal) {
+                showMessage(outcome->refusal->message);
+                if (outcome->refusal->field)
+                    focusField(*outcome->refusal->field);
+            } else if (!outcome->error.isEmpty())
                 showMessage(errorMessage(outcome->error));
             else if (outcome->found.isEmpty())
                 showMessage(attention(QStringLiteral("Nenhuma pendência encontrada nos cadastros.")));

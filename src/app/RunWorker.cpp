@@ -52,9 +52,8 @@ DataCheckOutcome checkDataOnOwnConnection(const QString& databasePath, const Vel
         } silent;
         ExportRun run(silent, db);
         try {
-            if (!run.prepare(inputs, mexer))
-                outcome.error = QStringLiteral("Escolha o Mês de Referência !");
-            else
+            outcome.refusal = run.prepareToRead(inputs, mexer);
+            if (!outcome.refusal)
                 outcome.found = verificaCadastros(run);
         } catch (const QueryError& e) {
             outcome.error = QStringLiteral("Erro ao verificar os cadastros:\n") + e.text();

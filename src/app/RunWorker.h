@@ -29,6 +29,8 @@ struct RunOutcome {
 struct DataCheckOutcome {
     QList<ErrorLogEntry> found;
     QString error;
+    // An input the check will not take, told as the run tells it.
+    std::optional<InputRefusal> refusal;
 };
 DataCheckOutcome checkDataOnOwnConnection(const QString& databasePath, const VeltSettings& settings,
                                           const ExportInputs& inputs, const QString& mexer);

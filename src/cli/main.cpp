@@ -148,12 +148,12 @@ RunResult exportMonth(cli::TerminalObserver& observer, const ExportInputs& input
 int checkData(cli::TerminalObserver& observer, const ExportInputs& inputs,
               const QString& errorReport) {
     ExportRun run(observer, Connection::database());
-    if (!run.prepare(inputs, VeltSettings::read().ano)) {
-        observer.show(attention(QStringLiteral("Escolha o Mês de Referência !")));
-        return cli::ExitRefused;
-    }
     QList<ErrorLogEntry> found;
     try {
+        if (const auto refusal = run.prepareToRead(inputs, VeltSettings::read().ano)) {
+            observer.show(refusal->message);
+            return cli::ExitRefused;
+        }
         found = verificaCadastros(run);
     } catch (const QueryError& e) {
         observer.show(errorMessage(e.text()));

@@ -7,6 +7,7 @@
 #include "export/FileCatalogue.h"
 #include "export/FileGroup.h"
 #include "export/FolderLock.h"
+#include "export/InputChecks.h"
 #include "export/Query.h"
 #include "export/ReadSnapshot.h"
 #include "export/RecordHelpers.h"
@@ -26,17 +27,6 @@ namespace {
 const QString kAtencao = QStringLiteral("Atenção");
 const QString kInterrompido = QStringLiteral("Lançamento interrompido!!!");
 const QString kCancelada = QStringLiteral("Operação Cancelada!!");
-
-// Four digits from 1900 on: the year goes into every file name and date.
-bool isValidYear(const QString& mexer) {
-    return mexer.size() == 4 && isAllDigits(mexer) && mexer.toInt() >= 1900;
-}
-
-// Records write the municipality in a three-character field: a longer code
-// would be cut there while the statements select another municipality.
-constexpr int kMunicipioWidth = 3;
-// The entity is bound to an integer column.
-constexpr int kEmpresaDigits = 9;
 
 // The log's group for the places where a written file leaves the court's layout.
 constexpr int kSeqLeiaute = 990;
@@ -284,15 +274,36 @@ bool ExportRun::refuse(const QString& text, MessageIcon icon, const QString& cap
     return false;
 }
 
-bool ExportRun::checkInputs() {
-    if (m_in.month < 1 || m_in.month > 12) {
-        refuse(QStringLiteral("Escolha o Mês de Referência !"));
-        m_observer.focusInput(InputField::Month);
+bool ExportRun::refused(const std::optional<InputRefusal>& refusal) {
+    if (!refusal)
         return false;
-    }
-    if (!prepare(m_in, m_mexer))
-        return refuse(QStringLiteral("'%1' não é um valor inteiro válido.").arg(m_mexer),
-                      MessageIcon::Error, QStringLiteral("Erro"));
+    m_observer.show(refusal->message);
+    if (refusal->field)
+        m_observer.focusInput(*refusal->field);
+    return true;
+}
+
+std::optional<InputRefusal> ExportRun::prepareRefusal(const ExportInputs& inputs,
+                                                      const QString& mexer) {
+    if (auto refusal = monthRefusal(inputs.month))
+        return refusal;
+    if (!prepare(inputs, mexer))
+        return yearNotANumber(mexer);
+    return std::nullopt;
+}
+
+std::optional<InputRefusal> ExportRun::prepareToRead(const ExportInputs& inputs,
+                                                     const QString& mexer) {
+    if (auto refusal = prepareRefusal(inputs, mexer))
+        return refusal;
+    if (auto refusal = yearRefusal(mexer))
+        return refusal;
+    return municipioRefusal(m_in.municipio);
+}
+
+bool ExportRun::checkInputs() {
+    if (refused(prepareRefusal(m_in, m_mexer)))
+        return false;
 
     if (preconditionFound(
             Sql(QStringLiteral("SELECT ORDPAG.ORDPG FROM ORDPAG INNER JOIN RATEIO_PAGAMENTO RP ON "
@@ -311,24 +322,15 @@ bool ExportRun::checkInputs() {
                            "não foi Efetuado,!\nIsto pode Interferir na Analise de Alguns Arquivos "
                            "como:\n          \"CONTAS ESTRA-ORÇAMENTÁRIAS\""),
             MessageIcon::Warning, kInterrompido);
-    if (!isValidYear(m_mexer))
-        return refuse(QStringLiteral("O Exercício (%1) não é Válido!").arg(m_mexer));
-    // The entity goes to the database as a bound integer.
-    const QString empresa = m_in.empresa.trimmed();
-    if (empresa.isEmpty() || !isAllDigits(empresa) || empresa.size() > kEmpresaDigits) {
-        refuse(
-            empresa.isEmpty()
-                ? QStringLiteral("Entidade Contábil,\nNão Pode Ficar Vázio!")
-                : QStringLiteral("A Entidade Contábil (%1) não é Válida!\nInforme somente números.")
-                      .arg(m_in.empresa));
-        m_observer.focusInput(InputField::Empresa);
+    if (refused(yearRefusal(m_mexer)) || refused(empresaRefusal(m_in.empresa)) ||
+        refused(municipioRefusal(m_in.municipio)))
         return false;
-    }
-    // The code goes to the database as a bound number and into every record.
-    const QString municipio = m_in.municipio.trimmed();
-    if (municipio.isEmpty() || !isAllDigits(municipio) || municipio.size() > kMunicipioWidth) {
-        refuse(QStringLiteral("O Código do Município (%1) não é Válido!\nInforme somente números, "
-                              "no máximo três.")
+    // Every file filters by the municipality's organs: without one the run
+    // would write nothing but say it had succeeded.
+    if (!preconditionFound(OrganFilter::organsOf(municipio()))) {
+        refuse(QStringLiteral("Nenhum Órgão Cadastrado para o Município (%1)!\nCadastre o órgão "
+                              "no menu \"Cadastros\" - \"Arquivo \"OR....BAS\" - Cadastro de "
+                              "Orgãos\" ou informe outro município.")
                    .arg(m_in.municipio));
         m_observer.focusInput(InputField::Municipio);
         return false;

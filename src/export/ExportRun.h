@@ -3,6 +3,7 @@
 #include "export/ErrorLog.h"
 #include "export/ExportInputs.h"
 #include "export/ExportObserver.h"
+#include "export/InputChecks.h"
 #include "export/RunContext.h"
 #include "export/StatusList.h"
 
@@ -32,6 +33,10 @@ public:
     // files: the start of run(), and the way to drive one group on its own.
     // False when the month or the year cannot give dates.
     bool prepare(const ExportInputs& inputs, const QString& mexer);
+    // prepare() for work that only reads (the registers check): the month, the
+    // year and the municipality checked as the run checks them. The refusal,
+    // or nothing when prepared.
+    std::optional<InputRefusal> prepareToRead(const ExportInputs& inputs, const QString& mexer);
     // The layouts every written file is checked against; null (the default)
     // for the table compiled in. Not owned.
     void setLayouts(const Layouts* layouts) { m_layouts = layouts; }
@@ -67,6 +72,10 @@ private:
     bool checkInputs();
     bool refuse(const QString& text, MessageIcon icon = MessageIcon::Information,
                 const QString& caption = QStringLiteral("Atenção"));
+    // Shows the refusal and sends the form to its field; false when there is none.
+    bool refused(const std::optional<InputRefusal>& refusal);
+    // The month, and a year that gives its dates; prepared when they pass.
+    std::optional<InputRefusal> prepareRefusal(const ExportInputs& inputs, const QString& mexer);
     RunResult produceRun(FolderLock& monthLock, FolderLock& openingLock);
     void lockFolder(FolderLock& lock, const QString& folderName);
     void produceFiles();

@@ -13,4 +13,9 @@ Sql OrganFilter::condition(const Sql& municipio, const QString& organAlias) {
     return Sql(organAlias + QStringLiteral(".CODIGO_MUN_ORG = ")) + municipio;
 }
 
+Sql OrganFilter::organsOf(const Sql& municipio, const QString& organAlias) {
+    return Sql(QStringLiteral("SELECT 1 FROM ORGAO_PRESTACAO %1 WHERE ").arg(organAlias)) +
+           condition(municipio, organAlias);
+}
+
 } // namespace kavra

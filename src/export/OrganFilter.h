@@ -16,6 +16,9 @@ struct OrganFilter {
                          const QString& organAlias = QStringLiteral("O"));
     // "<organ>.CODIGO_MUN_ORG = ?" with the municipality bound.
     static Sql condition(const Sql& municipio, const QString& organAlias = QStringLiteral("O"));
+    // "SELECT 1 FROM ORGAO_PRESTACAO <organ> WHERE <condition>": a row when the
+    // municipality has an organ at all.
+    static Sql organsOf(const Sql& municipio, const QString& organAlias = QStringLiteral("O"));
 };
 
 } // namespace kavra

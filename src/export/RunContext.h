@@ -2,6 +2,7 @@
 
 #include "export/ExportInputs.h"
 #include "export/FileSpec.h"
+#include "export/InputChecks.h"
 #include "export/OrganFilter.h"
 #include "export/Sql.h"
 
@@ -43,7 +44,7 @@ public:
                           const QString& solucao) = 0;
 
     // Statement pieces bound to the run's values.
-    QVariant municipioValue() const { return inputs().municipio.trimmed().toLongLong(); }
+    QVariant municipioValue() const { return kavra::municipioValue(inputs().municipio); }
     Sql municipio() const { return Sql::param(municipioValue()); }
     Sql firstDayParam() const { return Sql::param(firstDay()); }
     Sql lastDayParam() const { return Sql::param(lastDay()); }

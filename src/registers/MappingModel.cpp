@@ -3,6 +3,7 @@
 #include "data/FolderCodes.h"
 #include "export/DataPacket.h"
 #include "export/ExportError.h"
+#include "export/ManagingUnits.h"
 #include "export/Query.h"
 
 #include <QDate>
@@ -60,7 +61,7 @@ MappingTable entityOrgans() {
             QStringLiteral("CODIGO_ORG")};
 }
 
-// Only units with a budget (not extra-budget) expense sheet are numbered.
+// The units the files name: those with a budget (not extra-budget) expense sheet.
 MappingTable unitNumbers() {
     return {{QStringLiteral("TABUNIDADE"),
              QStringLiteral("PODER ORGAO UNIDADE"),
@@ -70,9 +71,10 @@ MappingTable unitNumbers() {
              {}},
             QStringLiteral("SELECT T.PODER, T.ORGAO, T.UNIDADE, T.CODAUDESP, T.NOME, "
                            "T.LEI_NUMERO, T.DT_LEI FROM TABUNIDADE T WHERE EXISTS (SELECT 1 "
-                           "FROM DESDIS D WHERE D.PODER = T.PODER AND D.ORGAO = T.ORGAO AND "
-                           "D.UNIDADE = T.UNIDADE AND D.EXTRA = 'N') "
-                           "ORDER BY T.PODER, T.ORGAO, T.UNIDADE, T.NOME"),
+                           "FROM DESDIS D WHERE ") +
+                ManagingUnits::fichaOfUnit() + QStringLiteral(" AND ") +
+                ManagingUnits::budgetFicha() +
+                QStringLiteral(") ORDER BY T.PODER, T.ORGAO, T.UNIDADE, T.NOME"),
             {{QStringLiteral("PODER"), QStringLiteral("PODER")},
              {QStringLiteral("ORGAO"), QStringLiteral("ORGAO")},
              {QStringLiteral("UNIDADE"), QStringLiteral("UNIDADE")},

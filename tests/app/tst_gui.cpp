@@ -211,6 +211,8 @@ void TestGui::initTestCase() {
     QVERIFY(test::exec("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'Ana')"));
     QVERIFY(test::exec("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA DE TESTE')"));
     QVERIFY(test::exec("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CAMARA DE TESTE')"));
+    // The municipality's organ, which a run needs; the entities stay without one.
+    QVERIFY(test::exec("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, CODIGO_MUN_ORG) VALUES ('01', 35)"));
     root = std::make_unique<QTemporaryDir>();
 }
 
@@ -505,23 +507,44 @@ void TestGui::refusalSendsFocusToItsField_data() {
     QTest::addColumn<QString>("municipio");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focused");
+    QTest::addColumn<bool>("check"); // "Verificar Cadastros" in place of "Gerar Arquivos"
     QTest::newRow("no month") << -1 << "1"
                               << "035"
                               << "Escolha o Mês de Referência !"
-                              << "cboMesDAK";
+                              << "cboMesDAK" << false;
     QTest::newRow("empty entity") << 2 << ""
                                   << "035"
                                   << "Entidade Contábil,\nNão Pode Ficar Vázio!"
-                                  << "edEmpresa";
+                                  << "edEmpresa" << false;
     QTest::newRow("unknown entity") << 2 << "77"
                                     << "035"
                                     << "A Entidade Contábil (77) não foi encontrada!"
-                                    << "edEmpresa";
+                                    << "edEmpresa" << false;
     QTest::newRow("municipality not digits")
         << 2 << "1"
         << "3x"
         << "O Código do Município (3x) não é Válido!\nInforme somente números, no máximo três."
-        << "edMunicipio";
+        << "edMunicipio" << false;
+    // It ran, said it had succeeded and offered the package of empty files.
+    QTest::newRow("municipality without organ")
+        << 2 << "1"
+        << "999"
+        << "Nenhum Órgão Cadastrado para o Município (999)!\nCadastre o órgão no menu "
+           "\"Cadastros\" - \"Arquivo \"OR....BAS\" - Cadastro de Orgãos\" ou informe outro "
+           "município."
+        << "edMunicipio" << false;
+    // The registers check takes the inputs as the run takes them. Bound as a
+    // 32-bit integer this municipality checked 35's registers.
+    QTest::newRow("check: municipality that wraps")
+        << 2 << "1"
+        << "4294967331"
+        << "O Código do Município (4294967331) não é Válido!\nInforme somente números, no "
+           "máximo três."
+        << "edMunicipio" << true;
+    QTest::newRow("check: no month") << -1 << "1"
+                                     << "035"
+                                     << "Escolha o Mês de Referência !"
+                                     << "cboMesDAK" << true;
 }
 
 void TestGui::refusalSendsFocusToItsField() {
@@ -530,6 +553,7 @@ void TestGui::refusalSendsFocusToItsField() {
     QFETCH(QString, municipio);
     QFETCH(QString, message);
     QFETCH(QString, focused);
+    QFETCH(bool, check);
     MainWindow window("ana");
     window.show();
     QApplication::setActiveWindow(&window);
@@ -541,15 +565,21 @@ void TestGui::refusalSendsFocusToItsField() {
     form->edMunicipio->setText(municipio);
     form->btnAjuda->setFocus();
     QSignalSpy finished(form, &ExportForm::runFinished);
-    form->btnGeraArqClick();
-    if (form->isRunning())
-        QVERIFY(finished.wait(60000));
+    if (check) {
+        QTest::mouseClick(form->btnVerificar, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs.messages.isEmpty(), 30000);
+    } else {
+        form->btnGeraArqClick();
+        if (form->isRunning())
+            QVERIFY(finished.wait(60000));
+    }
     QCOMPARE(dialogs.messages, QStringList{message});
     QWidget* expected = focused == "cboMesDAK"   ? static_cast<QWidget*>(form->cboMesDAK)
                         : focused == "edEmpresa" ? static_cast<QWidget*>(form->edEmpresa)
                                                  : static_cast<QWidget*>(form->edMunicipio);
     QTRY_COMPARE(QApplication::focusWidget(), expected);
     QVERIFY(form->statusList().lines().isEmpty());
+    QVERIFY(!form->btnPacote->isVisible());
 }
 
 void TestGui::typedEntityShowsItsOwnName() {

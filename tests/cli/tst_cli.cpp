@@ -1,6 +1,8 @@
 #include "TestDatabase.h"
 #include "TestFiles.h"
 
+#include "data/Connection.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -43,6 +45,8 @@ private slots:
     void checkFolderFindsADifferenceBetweenFiles();
     void checkFolderUsageAndUnreadableFolder_data();
     void checkFolderUsageAndUnreadableFolder();
+    void checkDataTakesTheRunsInputs_data();
+    void checkDataTakesTheRunsInputs();
 
 private:
     Result run(const QStringList& args, const QString& programDir = {}) const;
@@ -125,6 +129,9 @@ void TestCli::refusesBadInputs_data() {
     // 4294967331 wrapped to 35 when bound and wrote "429" in every record.
     QTest::newRow("municipality that wraps") << QStringList{"--municipio", "4294967331"} << 3
                                              << "O Código do Município (4294967331) não é Válido!";
+    QTest::newRow("municipality without organ")
+        << QStringList{"--municipio", "999"} << 3
+        << "[Atenção] Nenhum Órgão Cadastrado para o Município (999)!";
     QTest::newRow("empty root") << QStringList{"--root", ""} << 4
                                 << "Operação Cancelada Diretório (03";
     QTest::newRow("root that is not a folder")
@@ -150,10 +157,14 @@ void TestCli::refusesBadInputs() {
         args[at + 1] = value;
     else
         args << change.at(0) << value;
+    // What an earlier run remembered stays as it was.
+    const QString params = m_program->dataFolder() + QStringLiteral("/KAVRAPARAM.ini");
+    QVERIFY(writeBytes(params, "[KAVRA]\r\nUNIDADE=035\r\n"));
     const Result r = run(args);
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2((r.out + r.err).contains(message), qPrintable(r.out + r.err));
     QVERIFY(QDir(root).isEmpty());
+    QCOMPARE(readAll(params), QByteArray("[KAVRA]\r\nUNIDADE=035\r\n"));
 }
 
 void TestCli::missingDatabase() {
@@ -212,7 +223,11 @@ void TestCli::januaryEndsWithItsLoggedEntry() {
 
 void TestCli::emptyDatabaseHasNothingToExport() {
     test::ProgramFixture empty(QStringLiteral("vazio"));
-    QVERIFY(empty.withDatabase(false));
+    // Only the municipality's organ: without it the run is refused.
+    QVERIFY(empty.withConnection(false));
+    QVERIFY(test::exec(QStringLiteral(
+        "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, CODIGO_MUN_ORG) VALUES ('01', 35)")));
+    Connection::close();
     QTemporaryDir root;
     const Result r = run(baseArgs(root.path()), empty.folder());
     QCOMPARE(r.exitCode, 2);
@@ -403,6 +418,62 @@ void TestCli::checkFolderUsageAndUnreadableFolder() {
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.out.isEmpty());
+}
+
+
+
+// --check-data refuses what the run refuses, with the run's message and exit
+// status, and reads nothing for it; a municipality without organ is a finding.
+void TestCli::checkDataTakesTheRunsInputs_data() {
+    QTest::addColumn<QString>("year"); // Velt.ini's Ano
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected");
+    const QString municipio = QStringLiteral("[Atenção] O Código do Município (%1) não é Válido!");
+    QTest::newRow("month 13") << "2011" << QStringList{"--month", "13", "--municipio", "035"} << 3
+                              << "[Atenção] Escolha o Mês de Referência !";
+    // Bound as a 32-bit integer it listed municipality 35's findings.
+    QTest::newRow("municipality that wraps")
+        << "2011" << QStringList{"--month", "03", "--municipio", "4294967331"} << 3
+        << municipio.arg("4294967331");
+    QTest::newRow("municipality not digits")
+        << "2011" << QStringList{"--month", "03", "--municipio", "35 OR 1=1"} << 3
+        << municipio.arg("35 OR 1=1");
+    // The check ran for year 201.
+    QTest::newRow("year with a leading zero")
+        << "0201" << QStringList{"--month", "03", "--municipio", "035"} << 3
+        << "[Atenção] O Exercício (0201) não é Válido!";
+    // It said to choose the month.
+    QTest::newRow("year not a number")
+        << "abcd" << QStringList{"--month", "03", "--municipio", "035"} << 3
+        << "[Erro] 'abcd' não é um valor inteiro válido.";
+    QTest::newRow("municipality without organ")
+        << "2011" << QStringList{"--month", "03", "--municipio", "999"} << 1
+        << "  MUNICÍPIO | MUNICIPIO: 999 | NENHUM ÓRGÃO CADASTRADO PARA O MUNICÍPIO";
+}
+
+void TestCli::checkDataTakesTheRunsInputs() {
+    QFETCH(QString, year);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    // The demo database in the year folder that Velt.ini names.
+    QTemporaryDir program;
+    const QString folder = program.filePath(QStringLiteral("dados/ARQ") + year);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(m_program->databasePath(),
+                        folder + QStringLiteral("/VELT") + year + QStringLiteral(".FDB")));
+    QVERIFY(writeBytes(program.filePath(QStringLiteral("Velt.ini")),
+                       QStringLiteral("[VELT]\nAno=%1\nCaminho_Base_Dados=%2/dados/\n")
+                           .arg(year, program.path())
+                           .toUtf8()));
+    const Result r = run(QStringList{QStringLiteral("--check-data")} + args, program.path());
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2((r.out + r.err).contains(expected), qPrintable(r.out + r.err));
+    if (exitCode == 3)
+        QVERIFY2(!r.out.contains(QStringLiteral("Pendências")) &&
+                     !r.out.contains(QStringLiteral("Nenhuma pendência")),
+                 qPrintable(r.out));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

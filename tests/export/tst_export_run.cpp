@@ -67,6 +67,9 @@ private:
 void TestExportRun::init() {
     m_program = std::make_unique<test::ProgramFixture>();
     QVERIFY(m_program->withConnection());
+    // A run refuses a municipality without organ: 35 has one, with no entity.
+    QVERIFY(exec(QStringLiteral(
+        "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, CODIGO_MUN_ORG) VALUES ('01', 35)")));
     m_root = std::make_unique<QTemporaryDir>();
 }
 
@@ -109,6 +112,13 @@ void TestExportRun::refusesBadInputsWritingNothing_data() {
     // statements select another municipality (or wrap to it when bound).
     QTest::newRow("municipality of four digits") << "municipio" << "0035" << municipio.arg("0035") << municipality;
     QTest::newRow("municipality that wraps") << "municipio" << "4294967331" << municipio.arg("4294967331") << municipality;
+    // Every file filters by the municipality's organs: the run would say it
+    // had succeeded with files of nothing.
+    QTest::newRow("municipality without organ")
+        << "municipio" << "999"
+        << "Nenhum Órgão Cadastrado para o Município (999)!\nCadastre o órgão no menu "
+           "\"Cadastros\" - \"Arquivo \"OR....BAS\" - Cadastro de Orgãos\" ou informe outro "
+           "município." << municipality;
     QTest::newRow("year of three digits") << "year" << "201" << "O Exercício (201) não é Válido!" << none;
     QTest::newRow("year with a leading zero") << "year" << "0201" << "O Exercício (0201) não é Válido!" << none;
     QTest::newRow("year before 1900") << "year" << "1899" << "O Exercício (1899) não é Válido!" << none;
@@ -200,8 +210,9 @@ void TestExportRun::listsPayrollFilesWithoutTouchingThem() {
     for (qsizetype i = first; i < first + 9; ++i)
         QCOMPARE(ui.finished[i].status, FileStatus::NaoGerado);
     QCOMPARE(readAll(existing), QByteArray("folha\r\n"));
+    // Besides it, only the organ of the fixture's municipality.
     QCOMPARE(QDir(m_root->path() + QStringLiteral("/03")).entryList(QDir::Files),
-             QStringList{QStringLiteral("FP201103.CPF")});
+             (QStringList{QStringLiteral("FP201103.CPF"), QStringLiteral("OR201103.BAS")}));
 }
 
 void TestExportRun::optionalGroupsInTheirPlaces_data() {
@@ -276,7 +287,7 @@ void TestExportRun::cancelEndsTheRunAfterTheCurrentFileWithOneMessage() {
     const QList<StatusLine>& lines = run.statusList().lines();
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines[0].name, QStringLiteral("OR201103.BAS"));
-    QCOMPARE(lines[0].status, FileStatus::NenhumaInformacao);
+    QCOMPARE(lines[0].status, FileStatus::ComSucesso); // the fixture's organ
     QVERIFY(!QFile::exists(m_root->path() + QStringLiteral("/03/RC201103.CTR")));
     QCOMPARE(ui.last.todosValue, 0);
     QVERIFY(ui.last.label.isEmpty());

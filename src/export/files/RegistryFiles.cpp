@@ -1,3 +1,4 @@
+#include "export/ManagingUnits.h"
 #include "export/OrganFilter.h"
 #include "export/Query.h"
 #include "export/RecordHelpers.h"
@@ -15,13 +16,13 @@ const QString kBas = QStringLiteral(".BAS");
 
 // The managing units of the municipality's budget fichas, with entity E and organ O.
 QString unitsFrom() {
-    return QStringLiteral(" FROM TABUNIDADE T INNER JOIN DESDIS D ON D.PODER = T.PODER"
-                          " AND D.ORGAO = T.ORGAO AND D.UNIDADE = T.UNIDADE") +
-           OrganFilter::joins(QStringLiteral("D.EMPRESA"));
+    return QStringLiteral(" FROM TABUNIDADE T INNER JOIN DESDIS D ON ") +
+           ManagingUnits::fichaOfUnit() + OrganFilter::joins(QStringLiteral("D.EMPRESA"));
 }
 
 Sql unitsWhere(const RunContext& run) {
-    return Sql(QStringLiteral(" WHERE D.EXTRA = 'N' AND ")) + run.organCondition();
+    return Sql(QStringLiteral(" WHERE ") + ManagingUnits::budgetFicha() + QStringLiteral(" AND ")) +
+           run.organCondition();
 }
 
 const QString kUnitsOrder = QStringLiteral(" ORDER BY T.PODER, T.ORGAO, T.UNIDADE, T.NOME");
