@@ -11,6 +11,8 @@
 #include <QTime>
 #include <QVariantList>
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 #include <random>
 
 namespace kavra::bench {
@@ -21,6 +23,12 @@ constexpr int kEntities = 12; // entity 12 belongs to another municipality
 constexpr int kCatecs = 80;
 constexpr int kProjects = 60;
 constexpr int kSuppliers = 2000;
+// Commitments a month, in tenths of an average month: January's yearly
+// estimates and the rush before the year closes.
+constexpr int kMonthWeights[12] = {14, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 15};
+constexpr int kDaysToLiquidate = 30; // at most, after the commitment
+constexpr int kDaysToPay = 20;       // at most, after the liquidation
+constexpr int kDaysToReverse = 10;   // reversals and annulments, after the last movement
 // The organ of each entity; "02" is the town council's.
 constexpr const char* kEntityOrgans[kEntities] = {"AA", "02", "03", "AA", "AA", "03",
                                                   "AA", "AA", "02", "02", "AA", "09"};
@@ -90,10 +98,20 @@ private:
     int pick(int n) { return int(m_rng() % unsigned(n)); }
     double cents(int maxUnits) { return double(1 + pick(maxUnits * 100)) / 100.0; }
     QDate day() { return QDate(2011, 1, 1).addDays(pick(365)); }
-    QDate dayFrom(const QDate& from) {
+    // A day up to `days` after `from`, in the year.
+    QDate within(const QDate& from, int days) {
         const int left = int(from.daysTo(QDate(2011, 12, 31)));
-        return from.addDays(left > 0 ? pick(left + 1) : 0);
+        return from.addDays(pick(std::min(days, left) + 1));
     }
+    QDate commitmentDay() {
+        int weight = pick(std::accumulate(std::begin(kMonthWeights), std::end(kMonthWeights), 0));
+        int month = 0;
+        while (weight >= kMonthWeights[month])
+            weight -= kMonthWeights[month++];
+        const QDate first(2011, month + 1, 1);
+        return first.addDays(pick(first.daysInMonth()));
+    }
+    static double money(int cents) { return double(cents) / 100.0; }
     int budgetFicha() { return 1 + pick(m_counts.budgetFichas); }
 
     void registries() {
@@ -122,7 +140,8 @@ private:
     }
 
     // 3,600 classifications a scale step, 300 per entity; every tenth one has a
-    // second ficha, and a few fichas carry an economic code the table lacks.
+    // second ficha, and kFichasOutsideTable fichas a scale step carry an
+    // economic code the table lacks.
     void budget() {
         Inserter ficha(
             m_db, QStringLiteral("INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO,"
@@ -130,11 +149,13 @@ private:
                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const int classes = 3600 * m_scale;
         const int fichas = classes + classes / 10;
+        const int outsideTableEvery = fichas / (kFichasOutsideTable * m_scale);
         for (int f = 1; f <= fichas; ++f) {
             const int c = f <= classes ? f - 1 : (f - classes - 1) * 10;
             const int e = 1 + c % kEntities;
             const int u = c / kEntities;
-            const bool unknownCode = f % 97 == 0;
+            // Halfway through each stretch: entities 3 and 9, of the municipality.
+            const bool unknownCode = f % outsideTableEvery == outsideTableEvery / 2;
             ficha({f, e, QStringLiteral("N"), code(1 + u % 28, 2), code(100 + u % 400, 3),
                    code(1 + u / (kCatecs * kProjects), 4), projativ((u / kCatecs) % kProjects),
                    code(1 + u % 700, 4),
@@ -162,8 +183,10 @@ private:
         m_counts.changes = n;
     }
 
-    // Commitments with annulments, liquidations with reversals, payments with
-    // reversals; a few commitments name a supplier that does not exist.
+    // A commitment's year: committed on a day of its month, liquidated within
+    // a month, paid within three weeks of that, the part never liquidated
+    // annulled after its last movement. Every lag ends by 31 December, so
+    // nothing is pushed into the next year.
     void expenses() {
         Inserter commitment(
             m_db, QStringLiteral("INSERT INTO DESPES (PKEMP, NEMPG, DATAE, FICHA, CODIF, VADEM,"
@@ -175,6 +198,7 @@ private:
             m_db,
             QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VADEM) VALUES (?, ?, ?, ?)"));
         const int commitments = 80000 * m_scale;
+        const int unknownSupplierEvery = 80000 / kCommitmentsWithUnknownSupplier;
         const int extraFichas = 40;
         int pk = 0;
         for (int i = 0; i < commitments; ++i) {
@@ -182,32 +206,44 @@ private:
             const bool extra = pick(100) < 4;
             const int fichaNumber =
                 extra ? m_counts.budgetFichas + 1 + pick(extraFichas) : budgetFicha();
-            const int supplier = pick(100) < 3 ? kSuppliers + 1 + pick(100) : 1 + pick(kSuppliers);
-            const QDate date = day();
-            const double amount = cents(5000);
-            commitment({pkemp, i + 1, date, fichaNumber, supplier, amount, QVariant()});
+            const int supplier = i % unknownSupplierEvery == unknownSupplierEvery / 2
+                                     ? kSuppliers + 1 + (i / unknownSupplierEvery) % 100
+                                     : 1 + pick(kSuppliers);
+            const QDate date = commitmentDay();
+            // In cents, so that what is liquidated and what is annulled add up to
+            // the commitment exactly.
+            const int amount = 1 + pick(500000);
+            const int annulled = pick(8) == 0 ? amount / 2 : 0;
+            const int liquidable = amount - annulled;
+            commitment({pkemp, i + 1, date, fichaNumber, supplier, money(amount), QVariant()});
             ++m_counts.commitments;
-            if (pick(8) == 0) { // an annulment of part of it
-                commitment({++pk, i + 1, dayFrom(date), fichaNumber, supplier,
-                            -double(int(amount * 50)) / 100.0, pkemp});
-                ++m_counts.commitments;
-            }
+            const int annulment = annulled > 0 ? ++pk : 0;
+            QDate last = date;
             if (pick(8) < 7) { // liquidated, sometimes reversed
-                const QDate liquidated = dayFrom(date);
-                liquidation({pkemp, 1, QVariant(), liquidated, amount});
+                const QDate liquidated = within(date, kDaysToLiquidate);
+                liquidation({pkemp, 1, QVariant(), liquidated, money(liquidable)});
                 ++m_counts.liquidations;
+                last = liquidated;
                 if (pick(16) == 0) {
-                    liquidation({pkemp, 2, 1, dayFrom(liquidated), -amount});
+                    last = within(liquidated, kDaysToReverse);
+                    liquidation({pkemp, 2, 1, last, -money(liquidable)});
                     ++m_counts.liquidations;
                 } else if (pick(8) < 6) { // paid, sometimes reversed
-                    const QDate paid = dayFrom(liquidated);
-                    payment({pkemp, 1, paid, amount});
+                    const QDate paid = within(liquidated, kDaysToPay);
+                    payment({pkemp, 1, paid, money(liquidable)});
                     ++m_counts.payments;
+                    last = paid;
                     if (pick(25) == 0) {
-                        payment({pkemp, 2, dayFrom(paid), -amount});
+                        last = within(paid, kDaysToReverse);
+                        payment({pkemp, 2, last, -money(liquidable)});
                         ++m_counts.payments;
                     }
                 }
+            }
+            if (annulment != 0) {
+                commitment({annulment, i + 1, within(last, kDaysToReverse), fichaNumber, supplier,
+                            -money(annulled), pkemp});
+                ++m_counts.commitments;
             }
         }
     }
@@ -576,13 +612,17 @@ private:
         Inserter unit(m_db, QStringLiteral("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO,"
                                            " NOME, CODAUDESP, LEI_NUMERO, DT_LEI)"
                                            " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-        static const char* const unitNames[] = {
-            "GABINETE", "SECRETARIA DE ADMINISTRACAO", "SECRETARIA DE FINANCAS",
-            "DEPARTAMENTO DE EDUCACAO", "FUNDO MUNICIPAL DE SAUDE",
-            "SECRETARIA DE OBRAS E SERVICOS URBANOS", "DEPARTAMENTO DE ASSISTENCIA SOCIAL"};
+        static const char* const unitNames[] = {"GABINETE",
+                                                "SECRETARIA DE ADMINISTRACAO",
+                                                "SECRETARIA DE FINANCAS",
+                                                "DEPARTAMENTO DE EDUCACAO",
+                                                "FUNDO MUNICIPAL DE SAUDE",
+                                                "SECRETARIA DE OBRAS E SERVICOS URBANOS",
+                                                "DEPARTAMENTO DE ASSISTENCIA SOCIAL"};
         static const char* const councilUnitNames[] = {
-            "MESA DIRETORA", "SECRETARIA DA CAMARA", "DIRETORIA ADMINISTRATIVA",
-            "DIRETORIA FINANCEIRA", "ESCOLA DO LEGISLATIVO", "OUVIDORIA", "CONTROLE INTERNO"};
+            "MESA DIRETORA",        "SECRETARIA DA CAMARA",  "DIRETORIA ADMINISTRATIVA",
+            "DIRETORIA FINANCEIRA", "ESCOLA DO LEGISLATIVO", "OUVIDORIA",
+            "CONTROLE INTERNO"};
         for (int e = 1; e <= kEntities; ++e) {
             // The legislative power is the town council's organ.
             const bool council = qstrcmp(kEntityOrgans[e - 1], "02") == 0;
@@ -597,7 +637,8 @@ private:
                       QStringLiteral("%1 - ENTIDADE %2")
                           .arg(QLatin1String((council ? councilUnitNames : unitNames)[(e + u) % 7]))
                           .arg(e),
-                      e, law ? QVariant(lawNumber) : QVariant(), law ? QVariant(lawDate) : QVariant()});
+                      e, law ? QVariant(lawNumber) : QVariant(),
+                      law ? QVariant(lawDate) : QVariant()});
         }
 
         for (const char* sql : {
@@ -627,14 +668,23 @@ private:
              })
             execute(QString::fromLatin1(sql));
 
-        Inserter programme(m_db,
-                           QStringLiteral("INSERT INTO TABPROGRAMA (PROGRAMA, NOME) VALUES (?, ?)"));
-        static const char* const programmes[] = {
-            "GESTAO ADMINISTRATIVA E FINANCEIRA", "PROCESSO LEGISLATIVO", "ENSINO FUNDAMENTAL",
-            "EDUCACAO INFANTIL", "ATENCAO BASICA A SAUDE", "ASSISTENCIA SOCIAL",
-            "SANEAMENTO BASICO", "INFRAESTRUTURA URBANA", "DEFESA CIVIL", "CULTURA E LAZER",
-            "ESPORTE E JUVENTUDE", "MEIO AMBIENTE", "DESENVOLVIMENTO RURAL", "TRANSPORTE ESCOLAR",
-            "PREVIDENCIA DOS SERVIDORES"};
+        Inserter programme(
+            m_db, QStringLiteral("INSERT INTO TABPROGRAMA (PROGRAMA, NOME) VALUES (?, ?)"));
+        static const char* const programmes[] = {"GESTAO ADMINISTRATIVA E FINANCEIRA",
+                                                 "PROCESSO LEGISLATIVO",
+                                                 "ENSINO FUNDAMENTAL",
+                                                 "EDUCACAO INFANTIL",
+                                                 "ATENCAO BASICA A SAUDE",
+                                                 "ASSISTENCIA SOCIAL",
+                                                 "SANEAMENTO BASICO",
+                                                 "INFRAESTRUTURA URBANA",
+                                                 "DEFESA CIVIL",
+                                                 "CULTURA E LAZER",
+                                                 "ESPORTE E JUVENTUDE",
+                                                 "MEIO AMBIENTE",
+                                                 "DESENVOLVIMENTO RURAL",
+                                                 "TRANSPORTE ESCOLAR",
+                                                 "PREVIDENCIA DOS SERVIDORES"};
         constexpr int kProgrammes = 30;
         for (int p = 1; p <= kProgrammes; ++p)
             programme({code(p, 4), QLatin1String(programmes[(p - 1) % 15]) +
@@ -657,25 +707,29 @@ private:
             const bool changed = e % 4 == 0;
             const QDate handover(2011, 2 + draw(9), 1);
             const auto add = [&](int codigo, const QDate& from, const QVariant& to) {
-                manager({codigo, e, cpf(100000000 + draw(800000000)),
-                         QLatin1String(entries[draw(3)]), QLatin1String(bonds[draw(3)]),
-                         QStringLiteral("PORT %1/%2").arg(1 + draw(90)).arg(code(from.year() % 100, 2)),
-                         from, to, QStringLiteral("ORDENADOR %1 DA ENTIDADE %2").arg(codigo).arg(e),
-                         code(1 + draw(6), 2)});
+                manager(
+                    {codigo, e, cpf(100000000 + draw(800000000)), QLatin1String(entries[draw(3)]),
+                     QLatin1String(bonds[draw(3)]),
+                     QStringLiteral("PORT %1/%2").arg(1 + draw(90)).arg(code(from.year() % 100, 2)),
+                     from, to, QStringLiteral("ORDENADOR %1 DA ENTIDADE %2").arg(codigo).arg(e),
+                     code(1 + draw(6), 2)});
             };
             if (changed)
                 add(30 + e, pastDay(2009, 2), handover.addDays(-1));
             add(10 + e, changed ? handover : pastDay(2009, 2), QVariant());
         }
 
-        execute(QStringLiteral(
-            "INSERT INTO KAVRA_RESP (CODIGO, GESTOR_CPF, GESTOR_NOME, GESTOR_CARGO, CONT_CPF,"
-            " CONT_CRC, CONT_NOME, EMP_CNPJ, EMP_NOME, INF_CPF, INF_NOME, INF_CNPJ, INF_EMPRESA)"
-            " VALUES (1, '111.444.777-35', 'ORDENADOR', '00', '%1', '1SP-204117/O-3',"
-            " 'CONTADOR DO MUNICIPIO', '11.222.333/0001-81', 'ESCRITORIO DE CONTABILIDADE PUBLICA',"
-            " '%2', 'RESPONSAVEL PELA INFORMATICA', '11.222.333/0001-81',"
-            " 'ASSESSORIA EM SISTEMAS PUBLICOS')")
-                    .arg(cpf(100000000 + draw(800000000)), cpf(100000000 + draw(800000000))));
+        execute(
+            QStringLiteral(
+                "INSERT INTO KAVRA_RESP (CODIGO, GESTOR_CPF, GESTOR_NOME, GESTOR_CARGO, CONT_CPF,"
+                " CONT_CRC, CONT_NOME, EMP_CNPJ, EMP_NOME, INF_CPF, INF_NOME, INF_CNPJ, "
+                "INF_EMPRESA)"
+                " VALUES (1, '111.444.777-35', 'ORDENADOR', '00', '%1', '1SP-204117/O-3',"
+                " 'CONTADOR DO MUNICIPIO', '11.222.333/0001-81', 'ESCRITORIO DE CONTABILIDADE "
+                "PUBLICA',"
+                " '%2', 'RESPONSAVEL PELA INFORMATICA', '11.222.333/0001-81',"
+                " 'ASSESSORIA EM SISTEMAS PUBLICOS')")
+                .arg(cpf(100000000 + draw(800000000)), cpf(100000000 + draw(800000000))));
         m_counts.approvedBudget = count(QStringLiteral("DESORC"));
         m_counts.units = count(QStringLiteral("TABUNIDADE"));
         m_counts.managers = count(QStringLiteral("KAVRA_GEST"));
@@ -697,8 +751,8 @@ private:
     // What AE ... XE read besides the movements: the fichas' fund sources and
     // agreements, transfers between accounts and between entities (a few
     // booked after midnight), deductions credited to the extra-budget revenue
-    // fichas, and payments returned on a third of the annulments of paid
-    // commitments, with their orders and allocations. Set-based, after the
+    // fichas, and payments returned on a third of the annulments of paid (and
+    // not reversed) commitments, with their orders and allocations. Set-based, after the
     // revenue fichas exist; the random sequence is not touched.
     void expenseDocumentsII() {
         Inserter source(m_db,
@@ -745,11 +799,12 @@ private:
                  " SELECT S.PKEMP, 541 + MOD(S.PKEMP + 7, 60), ROUND(S.VADEM * 0.03, 2) FROM "
                  "DESSUB S"
                  " WHERE S.NUMSUB = 1 AND S.VADEM > 0 AND MOD(S.PKEMP, 12) = 0",
-                 // Payments returned: booked on the annulment, on its date.
+                 // Payments returned: booked on the annulment, on its date (after
+                 // the payment), never more than what is still paid.
                  "INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VADEM)"
                  " SELECT A.PKEMP, 1, A.DATAE, A.VADEM FROM DESPES A"
-                 " WHERE A.VADEM < 0 AND MOD(A.PKEMP, 3) = 0 AND EXISTS"
-                 " (SELECT 1 FROM DESSUB S WHERE S.PKEMP = A.PKEMPA AND S.VADEM > 0)",
+                 " WHERE A.VADEM < 0 AND MOD(A.PKEMP, 3) = 0"
+                 " AND (SELECT SUM(S.VADEM) FROM DESSUB S WHERE S.PKEMP = A.PKEMPA) >= -A.VADEM",
                  "INSERT INTO ORDPAG (ORDPG, DTPAG, COMP)"
                  " SELECT S.PKEMP * 10 + 1, S.DTPAG, 'S' FROM DESSUB S"
                  " INNER JOIN DESPES A ON A.PKEMP = S.PKEMP WHERE A.VADEM < 0",
@@ -878,6 +933,77 @@ private:
 };
 
 } // namespace
+
+double YearProfile::averageMonth() const {
+    return std::accumulate(paidByMonth.cbegin(), paidByMonth.cend(), 0.0) / 12.0;
+}
+
+bool readYearProfile(const QSqlDatabase& db, YearProfile* profile, QString* error) {
+    // A commitment's own rows and its annulments' (payments returned on an
+    // annulment are booked on the annulment's key). Half a cent of slack for
+    // the sums of doubles.
+    static const char* const family = " FROM DESPES P WHERE P.PKEMPA IS NULL AND P.VADEM > 0";
+    static const char* const liquidated =
+        "(SELECT COALESCE(SUM(L.VADEM), 0) FROM DESLIQ L WHERE L.PKEMP = P.PKEMP)";
+    static const char* const paid =
+        "((SELECT COALESCE(SUM(S.VADEM), 0) FROM DESSUB S WHERE S.PKEMP = P.PKEMP)"
+        " + (SELECT COALESCE(SUM(S.VADEM), 0) FROM DESPES A"
+        " INNER JOIN DESSUB S ON S.PKEMP = A.PKEMP WHERE A.PKEMPA = P.PKEMP))";
+    const auto countOf = [&](const QString& sql, int* value) {
+        QSqlQuery q(db);
+        if (!q.exec(sql) || !q.next()) {
+            *error = q.lastError().text() + QStringLiteral(" in ") + sql;
+            return false;
+        }
+        *value = q.value(0).toInt();
+        return true;
+    };
+    const QString from = QLatin1String(family);
+    const QString liq = QLatin1String(liquidated);
+    const QString pay = QLatin1String(paid);
+    const bool counted =
+        countOf(QStringLiteral("SELECT COUNT(*)") + from + QStringLiteral(" AND ") + liq +
+                    QStringLiteral(" > P.VADEM + (SELECT COALESCE(SUM(A.VADEM), 0) FROM DESPES A"
+                                   " WHERE A.PKEMPA = P.PKEMP) + 0.005"),
+                &profile->overLiquidated) &&
+        countOf(QStringLiteral("SELECT COUNT(*)") + from + QStringLiteral(" AND ") + pay +
+                    QStringLiteral(" > ") + liq + QStringLiteral(" + 0.005"),
+                &profile->overPaid) &&
+        countOf(QStringLiteral("SELECT COUNT(*)") + from + QStringLiteral(" AND ") + pay +
+                    QStringLiteral(" < -0.005"),
+                &profile->overReturned) &&
+        countOf(QStringLiteral(
+                    "SELECT (SELECT COUNT(*) FROM DESLIQ L INNER JOIN DESPES P ON P.PKEMP = L.PKEMP"
+                    " WHERE L.DATAE < P.DATAE) + (SELECT COUNT(*) FROM DESSUB S INNER JOIN DESLIQ L"
+                    " ON L.PKEMP = S.PKEMP AND L.NUMSUB = 1 WHERE S.DTPAG < L.DATAE)"
+                    " FROM RDB$DATABASE"),
+                &profile->outOfOrder) &&
+        countOf(
+            QStringLiteral("SELECT COUNT(*)") + from +
+                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM DESFOR F WHERE F.CODIF = P.CODIF)"),
+            &profile->unknownSupplier) &&
+        countOf(QStringLiteral("SELECT COUNT(*) FROM DESDIS D WHERE D.EXTRA = 'N' AND NOT EXISTS"
+                               " (SELECT 1 FROM TABCATEC C WHERE C.CATEC = D.CATEC)"),
+                &profile->fichasOutsideTable) &&
+        countOf(QStringLiteral("SELECT COUNT(*) FROM DESDIS D WHERE D.EXTRA = 'N' AND NOT EXISTS"
+                               " (SELECT 1 FROM TABCATEC C WHERE C.CATEC = D.CATEC) AND EXISTS"
+                               " (SELECT 1 FROM DESPES P WHERE P.FICHA = D.FICHA)"),
+                &profile->fichasOutsideTableMoved);
+    if (!counted)
+        return false;
+    QSqlQuery q(db);
+    const QString byMonth =
+        QStringLiteral("SELECT EXTRACT(MONTH FROM DTPAG), SUM(VADEM) FROM DESSUB"
+                       " WHERE VADEM > 0 GROUP BY 1");
+    if (!q.exec(byMonth)) {
+        *error = q.lastError().text() + QStringLiteral(" in ") + byMonth;
+        return false;
+    }
+    profile->paidByMonth.fill(0.0);
+    while (q.next())
+        profile->paidByMonth[std::size_t(q.value(0).toInt() - 1)] = q.value(1).toDouble();
+    return true;
+}
 
 QSqlDatabase openDatabase(const QString& connectionName, const QString& path, QString* error) {
     return Connection::open(connectionName, path,
