@@ -165,25 +165,28 @@ PayrollFile readPayrollFile(const QString& path) {
         return out;
     }
     qint64 number = 0;
-    QByteArray bytes;
+    // One buffer for every line: a line is never held longer than its parsing.
+    QByteArray buffer(kMaxPayrollLineBytes + 2, Qt::Uninitialized);
     while (!file.atEnd()) {
         ++number;
-        // readLine(n) gives at most n - 1 bytes: asking one byte past the limit
-        // tells an over-long line, which is refused at its own number rather
-        // than read as two records.
-        bytes = file.readLine(kMaxPayrollLineBytes + 2);
-        if (bytes.size() > kMaxPayrollLineBytes) {
+        // readLine() gives at most size - 1 bytes: room for one byte past the
+        // limit tells an over-long line, which is refused at its own number
+        // rather than read as two records.
+        const qint64 got = file.readLine(buffer.data(), buffer.size());
+        if (got < 0)
+            break;
+        if (got > kMaxPayrollLineBytes) {
             out.error = lineError(number, QStringLiteral("é longa demais para um registro da folha "
                                                          "(mais de %1 bytes).")
                                               .arg(kMaxPayrollLineBytes));
             return out;
         }
-        if (bytes.contains('\0')) {
+        QByteArrayView line(buffer.constData(), got);
+        if (line.contains('\0')) {
             out.error = lineError(number, QStringLiteral("contém caracteres binários: o arquivo "
                                                          "não é um arquivo de texto da folha."));
             return out;
         }
-        QByteArrayView line(bytes);
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         PayrollFile::Packed row;
