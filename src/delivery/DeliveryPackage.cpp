@@ -88,9 +88,15 @@ DeliveryResult writeDeliveryPackage(const QString& monthFolder, const QString& s
     }
     FolderLock lock;
     QString holder;
-    if (!lock.lock(monthFolder, &holder)) {
+    switch (lock.lock(monthFolder, &holder)) {
+    case FolderLock::Locked:
+        break;
+    case FolderLock::HeldByOther:
         result.error = QStringLiteral("A pasta %1 está em uso por outra geração (%2).")
                            .arg(QDir::toNativeSeparators(monthFolder), holder);
+        return result;
+    case FolderLock::Failed:
+        result.error = holder;
         return result;
     }
 

@@ -92,7 +92,7 @@ void TestDeliveryPackage::refusals() {
         QVERIFY(writeBytes(month + "/BR201103.BAL", "\"301\"\r\n"));
     FolderLock run;
     if (setup == "locked")
-        QVERIFY(run.lock(month));
+        QCOMPARE(run.lock(month), FolderLock::Locked);
     if (setup == "blocked")
         QVERIFY(QDir().mkpath(root.filePath("ENTREGA_201103.zip/x")));
 
