@@ -1,11 +1,15 @@
 #include "TestDatabase.h"
 #include "TestFiles.h"
 
+#include "data/Connection.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 #include <csignal>
 #include <unistd.h>
 
@@ -40,6 +44,8 @@ private slots:
     void rangeAndCheckUsageErrors();
     void errorReportThatCannotBeWritten();
     void checkFolderFindsTheFileEditedByHand();
+    void checkFolderReadsRegularFilesOnly();
+    void databaseTextsReachTheTerminalEscaped();
     void checkFolderUsageAndUnreadableFolder_data();
     void checkFolderUsageAndUnreadableFolder();
 
@@ -353,6 +359,44 @@ void TestCli::checkFolderFindsTheFileEditedByHand() {
                  "TR201103.DCR:1: campo 2: município 035 diferente do município da geração (036)")),
              qPrintable(r.out));
     QVERIFY(!r.out.contains(QStringLiteral("RC201103.CTR:"))); // its records carry none
+}
+
+// A link to an endless device and a FIFO, named like export files: named in
+// the output as not checked, never read.
+void TestCli::checkFolderReadsRegularFilesOnly() {
+    QTemporaryDir month;
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), month.filePath(QStringLiteral("BR201103.BAL"))));
+    QVERIFY(mkfifo(QFile::encodeName(month.filePath(QStringLiteral("NE201103.DCD"))).constData(),
+                   0600) == 0);
+    QVERIFY(QFile::link(month.filePath(QStringLiteral("NE201103.DCD")),
+                        month.filePath(QStringLiteral("NP201103.DCD"))));
+    QVERIFY(writeBytes(month.filePath(QStringLiteral("RC201103.CTR")), {}));
+    const Result r = run({"--check-folder", month.path()});
+    QCOMPARE(r.exitCode, 1);
+    const QString notChecked = QStringLiteral(
+        ": não é um arquivo comum (dispositivo, fila ou atalho para um deles); não foi conferido");
+    QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts),
+             QStringList({"BR201103.BAL" + notChecked, "NE201103.DCD" + notChecked,
+                          "NP201103.DCD" + notChecked,
+                          "1 arquivo(s) conferido(s), nenhum erro de leiaute, 3 não conferido(s)."}));
+}
+
+// An entity named with an escape sequence and a line break: listed by
+// --check-data with those bytes written out, never sent raw to the terminal.
+void TestCli::databaseTextsReachTheTerminalEscaped() {
+    test::ProgramFixture program(QStringLiteral("escapes"));
+    QVERIFY(program.withConnection(true));
+    QVERIFY(test::exec(QStringLiteral(
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (77, 'ENTIDADE' || ASCII_CHAR(27) || "
+        "'[2J' || ASCII_CHAR(10) || 'FIM' || ASCII_CHAR(7))")));
+    Connection::close(); // the command line opens the database file itself
+    const Result r = run({"--check-data", "--month", "03", "--municipio", "035"},
+                         program.folder());
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("ENTIDADE\\x1b[2J\\nFIM\\x07")),
+             qPrintable(r.out));
+    for (const char control : {'\x1b', '\x07'})
+        QVERIFY(!r.out.contains(QLatin1Char(control)));
 }
 
 void TestCli::checkFolderUsageAndUnreadableFolder_data() {
