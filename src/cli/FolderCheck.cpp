@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace kavra::cli {
 
@@ -36,10 +37,20 @@ int checkFolder(const QString& folder, const QString& municipio, QTextStream& ou
         return ExitFailure;
     }
     const LayoutCheck check;
-    QStringList files;
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
-        if (!check.catalogueOf(name).isEmpty())
+    QStringList files, notRegular;
+    // System entries too: a device, a FIFO or a link to one named like an
+    // export file is reported, never read (its reading would not end).
+    for (const QString& name : dir.entryList(QDir::Files | QDir::System, QDir::Name)) {
+        if (check.catalogueOf(name).isEmpty())
+            continue;
+        if (QFileInfo(dir.filePath(name)).isFile())
             files << name;
+        else
+            notRegular << name;
+    }
+    for (const QString& name : std::as_const(notRegular))
+        out << name << ": não é um arquivo comum (dispositivo, fila ou atalho para um deles); "
+                       "não foi conferido\n";
 
     QString compared = municipio.trimmed();
     for (qsizetype i = 0; compared.isEmpty() && i < files.size(); ++i)
@@ -80,13 +91,16 @@ int checkFolder(const QString& folder, const QString& municipio, QTextStream& ou
 
     out << files.size() << " arquivo(s) conferido(s), ";
     if (faults == 0)
-        out << "nenhum erro de leiaute.\n";
+        out << "nenhum erro de leiaute";
     else
-        out << faults << " erro(s) de leiaute.\n";
+        out << faults << " erro(s) de leiaute";
+    if (!notRegular.isEmpty())
+        out << ", " << notRegular.size() << " não conferido(s)";
+    out << ".\n";
     if (differences > 0)
         out << differences << " diferença(s) entre arquivos.\n";
     out.flush();
-    return faults == 0 && differences == 0 ? ExitSuccess : ExitWithErrors;
+    return faults == 0 && notRegular.isEmpty() && differences == 0 ? ExitSuccess : ExitWithErrors;
 }
 
 } // namespace kavra::cli

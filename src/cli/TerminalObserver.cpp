@@ -1,5 +1,6 @@
 #include "cli/TerminalObserver.h"
 
+#include "data/PlainText.h"
 #include "export/StatusList.h"
 
 #include <cstdio>
@@ -41,7 +42,8 @@ void TerminalObserver::printLine(const QString& text) {
 void TerminalObserver::show(const UserMessage& message) {
     clearProgress();
     const QString line = QLatin1Char('[') + message.caption + QStringLiteral("] ") +
-                         QString(message.text).replace(QLatin1Char('\n'), QLatin1Char(' '));
+                         escapedControls(QString(message.text).replace(QLatin1Char('\n'),
+                                                                       QLatin1Char(' ')));
     if (message.icon == MessageIcon::Error || m_outBroken) {
         m_err << line << '\n';
         m_err.flush();

@@ -5,6 +5,7 @@
 #include "cli/TerminalObserver.h"
 
 #include "data/Connection.h"
+#include "data/PlainText.h"
 #include "delivery/DeliveryPackage.h"
 #include "data/ProgramFolder.h"
 #include "data/VeltSettings.h"
@@ -81,9 +82,13 @@ int rangeExitCode(const QList<std::pair<int, RunResult>>& done) {
 void printEntries(cli::TerminalObserver& observer, const QString& heading,
                   const QList<ErrorLogEntry>& entries) {
     observer.printLine(heading);
+    // Entries carry the database's texts: a control byte in them would reach
+    // the terminal as a command.
     for (const auto& e : entries)
-        observer.printLine(QStringLiteral("  ") + e.tipo + QStringLiteral(" | ") + e.id +
-                           QStringLiteral(" | ") + e.erro + QStringLiteral(" | ") + e.solucao);
+        observer.printLine(QStringLiteral("  ") +
+                           escapedControls(e.tipo + QStringLiteral(" | ") + e.id +
+                                           QStringLiteral(" | ") + e.erro + QStringLiteral(" | ") +
+                                           e.solucao));
 }
 
 // The entries printed as the error report does, into a PDF; false after telling why not.

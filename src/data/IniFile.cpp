@@ -1,5 +1,6 @@
 #include "data/IniFile.h"
 
+#include "data/PlainText.h"
 #include "data/SaveFile.h"
 
 #include <QFile>
@@ -51,8 +52,10 @@ QString IniFile::value(const QString& section, const QString& key, const QString
 }
 
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+    // A line break inside a value would start a key or a section of its own
+    // when the file is read back.
     d->ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(),
-                    value.toUtf8().constData());
+                    singleLine(value).toUtf8().constData());
 }
 
 bool IniFile::save(QString* errorText) const {

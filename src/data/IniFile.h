@@ -21,6 +21,7 @@ public:
     bool contains(const QString& section, const QString& key) const;
     QString value(const QString& section, const QString& key,
                   const QString& fallback = QString()) const;
+    // Control characters in `value` are stored as spaces (singleLine).
     void setValue(const QString& section, const QString& key, const QString& value);
     // Writes the file; on failure returns false and sets errorText.
     bool save(QString* errorText = nullptr) const;

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace kavra {
 
 QString fileErrorText(const QString& action, const QString& path, const QString& reason) {
@@ -10,27 +13,58 @@ QString fileErrorText(const QString& action, const QString& path, const QString&
         .arg(action, QDir::toNativeSeparators(path), reason);
 }
 
-bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* errorText) {
+QString lastSystemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool saveWholeFile(const QString& path, const FileContent& content, QString* errorText) {
     QSaveFile file(path);
-    auto fail = [&] {
-        const QString reason = file.errorString();
+    auto fail = [&](const QString& text) {
         file.cancelWriting();
         if (errorText)
-            *errorText = fileErrorText(QStringLiteral("gravar"), path, reason);
+            *errorText = text;
         return false;
     };
+    auto writeFailed = [&] {
+        QString reason = file.errorString();
+        // A write refused when Qt's buffer reaches the disk can come back without a reason.
+        if (reason.isEmpty() || reason == QLatin1String("Unknown error"))
+            reason = lastSystemError();
+        return fail(fileErrorText(QStringLiteral("gravar"), path, reason));
+    };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return fail();
+        return writeFailed();
+    for (;;) {
+        QString sourceError;
+        const QByteArray piece = content(&sourceError);
+        if (!sourceError.isEmpty())
+            return fail(sourceError);
+        if (piece.isEmpty())
+            break;
+        errno = 0;
+        if (file.write(piece) != piece.size())
+            return writeFailed();
+    }
     // QSaveFile buffers: a write that fails when the buffer goes to disk is only
     // seen by flush(), and commit() would still give the short file the name.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return fail();
-    if (!file.commit()) {
-        if (errorText)
-            *errorText = fileErrorText(QStringLiteral("gravar"), path, file.errorString());
-        return false;
-    }
+    errno = 0;
+    if (!file.flush() || !file.commit())
+        return writeFailed();
     return true;
+}
+
+bool saveWholeFile(const QString& path, const QByteArray& bytes, QString* errorText) {
+    bool given = false;
+    return saveWholeFile(
+        path,
+        [&](QString*) {
+            if (given)
+                return QByteArray();
+            given = true;
+            return bytes;
+        },
+        errorText);
 }
 
 } // namespace kavra

@@ -1,11 +1,15 @@
 #include "delivery/DeliveryPackage.h"
 
+#include "data/PlainText.h"
+#include "data/SaveFile.h"
+#include "export/FileCatalogue.h"
 #include "export/FolderLock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <zip.h>
 
@@ -19,38 +23,33 @@ struct FileFacts {
     qint64 records = 0;
     qint64 bytes = 0;
     QByteArray sha256;
+    QDateTime modified;
 };
 
-// One pass over the file: its hash, its lines and the type of its first record.
-bool readFacts(const QString& path, FileFacts& facts, QString* error) {
+// The whole file, read once: what is hashed is what is zipped.
+bool readWhole(const QString& path, QByteArray& bytes, QString* error) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString());
-        return false;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return true;
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    bool first = true;
-    QByteArray firstLine;
-    while (!file.atEnd()) {
-        const QByteArray chunk = file.read(1 << 16);
-        if (chunk.isEmpty() && file.error() != QFileDevice::NoError) {
-            *error = QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(path, file.errorString());
-            return false;
-        }
-        hash.addData(chunk);
-        facts.bytes += chunk.size();
-        facts.records += chunk.count('\n');
-        if (first) {
-            firstLine += chunk.left(chunk.indexOf('\n'));
-            first = !chunk.contains('\n');
-        }
-    }
-    facts.sha256 = hash.result().toHex();
+    *error = fileErrorText(QStringLiteral("ler"), path, file.errorString());
+    return false;
+}
+
+FileFacts factsOf(const QString& name, const QByteArray& bytes) {
+    FileFacts facts;
+    facts.name = name;
+    facts.bytes = bytes.size();
+    facts.records = bytes.count('\n');
+    facts.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
     // The record type is the first field, quoted: "301",...
+    const QByteArray firstLine = bytes.left(bytes.indexOf('\n'));
     facts.recordType = QString::fromLatin1(firstLine.left(firstLine.indexOf(',')))
                            .remove(QLatin1Char('"'))
                            .trimmed();
-    return true;
+    return facts;
 }
 
 QByteArray manifest(const QString& zipName, const DeliveryInfo& info,
@@ -59,9 +58,10 @@ QByteArray manifest(const QString& zipName, const DeliveryInfo& info,
     text += QStringLiteral("Pacote de entrega: %1\r\n").arg(zipName);
     text += QStringLiteral("Arquivos gerados em: %1\r\n")
                 .arg(info.geradoEm.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    text += QStringLiteral("Município: %1\r\n").arg(info.municipio);
-    text += QStringLiteral("Entidade: %1\r\n").arg(info.entidade);
-    text += QStringLiteral("Versão do programa: %1\r\n").arg(info.versao);
+    // Names come from the database: a line break would forge a line of the manifest.
+    text += QStringLiteral("Município: %1\r\n").arg(singleLine(info.municipio));
+    text += QStringLiteral("Entidade: %1\r\n").arg(singleLine(info.entidade));
+    text += QStringLiteral("Versão do programa: %1\r\n").arg(singleLine(info.versao));
     text += QStringLiteral("ARQUIVO;TIPO;REGISTROS;BYTES;SHA256\r\n");
     for (const FileFacts& f : files)
         text += QStringLiteral("%1;%2;%3;%4;%5\r\n")
@@ -76,10 +76,76 @@ QString zipError(zip_t* archive) {
     return QString::fromLocal8Bit(zip_strerror(archive));
 }
 
+// The archive made in memory from the bytes that were hashed: entries
+// MONTH/NAME, then the manifest.
+bool zipInMemory(const QString& monthName, const std::vector<FileFacts>& facts,
+                 const std::vector<QByteArray>& contents, const QByteArray& manifestBytes,
+                 QByteArray& zipBytes, QString* error) {
+    zip_error_t openError;
+    zip_error_init(&openError);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &openError);
+    zip_t* archive = target ? zip_open_from_source(target, ZIP_TRUNCATE, &openError) : nullptr;
+    if (!archive) {
+        *error = QString::fromLocal8Bit(zip_error_strerror(&openError));
+        zip_error_fini(&openError);
+        if (target)
+            zip_source_free(target);
+        return false;
+    }
+    zip_error_fini(&openError);
+    // The target outlives the archive's closing: its bytes are read after.
+    zip_source_keep(target);
+    const auto release = qScopeGuard([target] { zip_source_free(target); });
+    const auto add = [&](const QByteArray& entry, const QByteArray& bytes, const QDateTime& time) {
+        zip_source_t* source =
+            zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t index =
+            source ? zip_file_add(archive, entry.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (source)
+                zip_source_free(source);
+            return false;
+        }
+        // An entry keeps its file's time, as a copy of the folder would.
+        return !time.isValid() ||
+               zip_file_set_mtime(archive, zip_uint64_t(index), time_t(time.toSecsSinceEpoch()),
+                                  0) == 0;
+    };
+    for (size_t i = 0; i < facts.size(); ++i) {
+        if (!add((monthName + QLatin1Char('/') + facts[i].name).toUtf8(), contents[i],
+                 facts[i].modified)) {
+            *error = facts[i].name + QStringLiteral(": ") + zipError(archive);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    if (!add(QByteArray(kManifestName), manifestBytes, {}) || zip_close(archive) < 0) {
+        *error = zipError(archive);
+        zip_discard(archive);
+        return false;
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(target, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE) ||
+        zip_source_open(target) < 0) {
+        *error = QString::fromLocal8Bit(zip_error_strerror(zip_source_error(target)));
+        return false;
+    }
+    zipBytes.resize(qsizetype(stat.size));
+    const zip_int64_t got = zip_source_read(target, zipBytes.data(), stat.size);
+    zip_source_close(target);
+    if (got != zip_int64_t(stat.size)) {
+        *error = QString::fromLocal8Bit(zip_error_strerror(zip_source_error(target)));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DeliveryResult writeDeliveryPackage(const QString& monthFolder, const QString& stamp,
-                                    const DeliveryInfo& info) {
+                                    const DeliveryInfo& info,
+                                    const std::function<void(const QString&)>& fileTaken) {
     DeliveryResult result;
     const QDir folder(monthFolder);
     if (!folder.exists()) {
@@ -88,23 +154,33 @@ DeliveryResult writeDeliveryPackage(const QString& monthFolder, const QString& s
     }
     FolderLock lock;
     QString holder;
-    if (!lock.lock(monthFolder, &holder)) {
+    switch (lock.lock(monthFolder, &holder)) {
+    case FolderLock::Locked:
+        break;
+    case FolderLock::HeldByOther:
         result.error = QStringLiteral("A pasta %1 está em uso por outra geração (%2).")
                            .arg(QDir::toNativeSeparators(monthFolder), holder);
         return result;
+    case FolderLock::Failed:
+        result.error = holder;
+        return result;
     }
 
-    const QRegularExpression exportName(
-        QStringLiteral("^[A-Z]{2}%1\\.[A-Z]{3}$").arg(QRegularExpression::escape(stamp)));
     std::vector<FileFacts> facts;
+    std::vector<QByteArray> contents; // kept until the archive is made from them
     for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-        if (!exportName.match(name).hasMatch())
+        // Only the export files of this month, and only regular files: a link
+        // to a device named like one would never end.
+        if (!isExportFileOf(name, stamp) || !QFileInfo(folder.filePath(name)).isFile())
             continue;
-        FileFacts f;
-        f.name = name;
-        if (!readFacts(folder.filePath(name), f, &result.error))
+        QByteArray bytes;
+        if (!readWhole(folder.filePath(name), bytes, &result.error))
             return result;
-        facts.push_back(f);
+        if (fileTaken)
+            fileTaken(name);
+        facts.push_back(factsOf(name, bytes));
+        facts.back().modified = QFileInfo(folder.filePath(name)).lastModified();
+        contents.push_back(std::move(bytes));
         result.files << name;
     }
     if (facts.empty()) {
@@ -119,47 +195,15 @@ DeliveryResult writeDeliveryPackage(const QString& monthFolder, const QString& s
     result.zipPath = parent.filePath(zipName);
     const QByteArray manifestBytes = manifest(zipName, info, facts);
 
-    // libzip writes the archive under a temporary name and renames it in
-    // zip_close, so a failure never leaves a short package under its name.
-    int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(result.zipPath).constData(),
-                              ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        result.error = QStringLiteral("Não foi possível criar o pacote %1: %2")
-                           .arg(QDir::toNativeSeparators(result.zipPath),
-                                QString::fromLocal8Bit(zip_error_strerror(&error)));
-        zip_error_fini(&error);
+    QByteArray zipBytes;
+    if (!zipInMemory(QDir(monthFolder).dirName(), facts, contents, manifestBytes, zipBytes,
+                     &result.error)) {
+        result.error = QStringLiteral("Não foi possível montar o pacote %1: %2")
+                           .arg(QDir::toNativeSeparators(result.zipPath), result.error);
         return result;
     }
-    const QString monthName = QDir(monthFolder).dirName();
-    auto fail = [&](const QString& what) {
-        result.error = QStringLiteral("Não foi possível gravar o pacote %1 (%2): %3")
-                           .arg(QDir::toNativeSeparators(result.zipPath), what, zipError(archive));
-        zip_discard(archive);
-        return result;
-    };
-    for (const FileFacts& f : facts) {
-        zip_source_t* source =
-            zip_source_file(archive, QFile::encodeName(folder.filePath(f.name)).constData(), 0, -1);
-        const QByteArray entry = (monthName + QLatin1Char('/') + f.name).toUtf8();
-        if (!source || zip_file_add(archive, entry.constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            if (source)
-                zip_source_free(source);
-            return fail(f.name);
-        }
-    }
-    zip_source_t* source =
-        zip_source_buffer(archive, manifestBytes.constData(), zip_uint64_t(manifestBytes.size()), 0);
-    if (!source || zip_file_add(archive, kManifestName, source, ZIP_FL_ENC_UTF_8) < 0) {
-        if (source)
-            zip_source_free(source);
-        return fail(QString::fromLatin1(kManifestName));
-    }
-    if (zip_close(archive) < 0)
-        return fail(QStringLiteral("fechamento"));
-    result.ok = true;
+    // Saved whole like every other file: complete under its name, or not there.
+    result.ok = saveWholeFile(result.zipPath, zipBytes, &result.error);
     return result;
 }
 

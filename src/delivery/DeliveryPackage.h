@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kavra {
 
@@ -22,13 +23,18 @@ struct DeliveryResult {
 };
 
 // The month's delivery: the export files of `monthFolder` named with `stamp`
-// (code, stamp, extension: BR201103.BAL) zipped into ENTREGA_<stamp>.zip beside
-// the folder, with MANIFESTO.TXT listing each file's record type, records,
-// bytes and SHA-256. The folder itself is left as the court takes it. The zip
-// is complete or absent: an old package stays until the new one is whole. The
-// folder is locked like a run, so no run rewrites it meanwhile.
+// (a catalogue code's letters, the stamp and its extension: BR201103.BAL; no
+// other file of the folder) zipped into ENTREGA_<stamp>.zip beside the folder,
+// with MANIFESTO.TXT listing each file's record type, records, bytes and
+// SHA-256. Each file is read once: the manifest describes exactly the bytes
+// zipped, even if the file changes meanwhile. The folder itself is left as the
+// court takes it. The zip is complete or absent: an old package stays until
+// the new one is whole. The folder is locked like a run, so no run rewrites it
+// meanwhile. `fileTaken` (when given) hears each file's name once its bytes
+// are read.
 DeliveryResult writeDeliveryPackage(const QString& monthFolder, const QString& stamp,
-                                    const DeliveryInfo& info);
+                                    const DeliveryInfo& info,
+                                    const std::function<void(const QString&)>& fileTaken = {});
 
 // The manifest's name inside the package.
 inline constexpr const char* kManifestName = "MANIFESTO.TXT";

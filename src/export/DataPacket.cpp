@@ -2,6 +2,7 @@
 
 #include "data/SaveFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -16,37 +17,73 @@ qsizetype DataPacket::fieldIndex(const QString& name) const {
 }
 
 bool writeDataPacket(const QString& path, const DataPacket& packet, QString* errorText) {
-    // Composed in memory, then saved whole: a full disk never leaves half a log.
-    QByteArray bytes;
-    QXmlStreamWriter xml(&bytes);
-    xml.writeStartDocument(QStringLiteral("1.0"), true);
-    xml.writeStartElement(QStringLiteral("DATAPACKET"));
-    xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
-    xml.writeStartElement(QStringLiteral("METADATA"));
-    xml.writeStartElement(QStringLiteral("FIELDS"));
-    for (const DataPacketField& f : packet.fields) {
-        xml.writeEmptyElement(QStringLiteral("FIELD"));
-        xml.writeAttribute(QStringLiteral("attrname"), f.name);
-        xml.writeAttribute(QStringLiteral("fieldtype"), f.type);
-        if (!f.subtype.isEmpty())
-            xml.writeAttribute(QStringLiteral("SUBTYPE"), f.subtype);
-        if (f.width > 0)
-            xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(f.width));
-    }
-    xml.writeEndElement(); // FIELDS
-    xml.writeEmptyElement(QStringLiteral("PARAMS"));
-    xml.writeEndElement(); // METADATA
-    xml.writeStartElement(QStringLiteral("ROWDATA"));
-    for (const QStringList& row : packet.rows) {
-        xml.writeEmptyElement(QStringLiteral("ROW"));
-        for (qsizetype i = 0; i < packet.fields.size() && i < row.size(); ++i)
-            if (!row.at(i).isNull())
-                xml.writeAttribute(packet.fields.at(i).name, row.at(i));
-    }
-    xml.writeEndElement(); // ROWDATA
-    xml.writeEndElement(); // DATAPACKET
-    xml.writeEndDocument();
-    return saveWholeFile(path, bytes, errorText);
+    return writeDataPacket(
+        path, packet.fields, packet.rows.size(), [&](qsizetype i) { return packet.rows.at(i); },
+        errorText);
+}
+
+bool writeDataPacket(const QString& path, const QList<DataPacketField>& fields, qsizetype rowCount,
+                     const std::function<QStringList(qsizetype)>& row, QString* errorText) {
+    // The XML is made a few rows at a time and handed to the file as it grows.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
+    enum { Head, Rows, Tail, Done } stage = Head;
+    qsizetype next = 0;
+    const auto step = [&] {
+        switch (stage) {
+        case Head:
+            xml.writeStartDocument(QStringLiteral("1.0"), true);
+            xml.writeStartElement(QStringLiteral("DATAPACKET"));
+            xml.writeAttribute(QStringLiteral("Version"), QStringLiteral("2.0"));
+            xml.writeStartElement(QStringLiteral("METADATA"));
+            xml.writeStartElement(QStringLiteral("FIELDS"));
+            for (const DataPacketField& f : fields) {
+                xml.writeEmptyElement(QStringLiteral("FIELD"));
+                xml.writeAttribute(QStringLiteral("attrname"), f.name);
+                xml.writeAttribute(QStringLiteral("fieldtype"), f.type);
+                if (!f.subtype.isEmpty())
+                    xml.writeAttribute(QStringLiteral("SUBTYPE"), f.subtype);
+                if (f.width > 0)
+                    xml.writeAttribute(QStringLiteral("WIDTH"), QString::number(f.width));
+            }
+            xml.writeEndElement(); // FIELDS
+            xml.writeEmptyElement(QStringLiteral("PARAMS"));
+            xml.writeEndElement(); // METADATA
+            xml.writeStartElement(QStringLiteral("ROWDATA"));
+            stage = Rows;
+            break;
+        case Rows:
+            for (const qsizetype end = qMin(rowCount, next + 1024); next < end; ++next) {
+                const QStringList values = row(next);
+                xml.writeEmptyElement(QStringLiteral("ROW"));
+                for (qsizetype i = 0; i < fields.size() && i < values.size(); ++i)
+                    if (!values.at(i).isNull())
+                        xml.writeAttribute(fields.at(i).name, values.at(i));
+            }
+            if (next >= rowCount)
+                stage = Tail;
+            break;
+        case Tail:
+            xml.writeEndElement(); // ROWDATA
+            xml.writeEndElement(); // DATAPACKET
+            xml.writeEndDocument();
+            stage = Done;
+            break;
+        case Done:
+            break;
+        }
+    };
+    const auto piece = [&](QString*) {
+        // A step may write nothing yet (the writer holds an open tag back).
+        while (buffer.buffer().isEmpty() && stage != Done)
+            step();
+        QByteArray bytes = buffer.buffer();
+        buffer.buffer().clear();
+        buffer.seek(0);
+        return bytes;
+    };
+    return saveWholeFile(path, piece, errorText);
 }
 
 std::optional<DataPacket> readDataPacket(const QString& path, QString* errorText) {

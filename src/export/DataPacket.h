@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kavra {
@@ -24,6 +25,11 @@ struct DataPacket {
 };
 
 bool writeDataPacket(const QString& path, const DataPacket& packet, QString* errorText = nullptr);
+// The same with the rows made one at a time by `row` (0 to rowCount - 1): a
+// long table is written without a second copy of it in memory.
+bool writeDataPacket(const QString& path, const QList<DataPacketField>& fields, qsizetype rowCount,
+                     const std::function<QStringList(qsizetype)>& row,
+                     QString* errorText = nullptr);
 std::optional<DataPacket> readDataPacket(const QString& path, QString* errorText = nullptr);
 
 } // namespace kavra

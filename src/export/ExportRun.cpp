@@ -1,5 +1,6 @@
 #include "export/ExportRun.h"
 
+#include "data/PlainText.h"
 #include "data/SaveFile.h"
 #include "export/ExportError.h"
 #include "export/ExportParams.h"
@@ -335,6 +336,13 @@ bool ExportRun::checkInputs() {
         m_observer.focusInput(InputField::Municipio);
         return false;
     }
+    // The root is remembered in KAVRAPARAM.ini and names folders: a line break
+    // in it would write keys of its own into the settings.
+    if (hasControlCharacters(m_in.root))
+        return refuse(QStringLiteral("A Pasta de Exportação (%1) não é Válida!\nO nome tem quebra "
+                                     "de linha ou outro caractere de controle; informe a pasta "
+                                     "sem eles.")
+                          .arg(escapedControls(QDir::toNativeSeparators(m_in.root))));
     return true;
 }
 
@@ -420,7 +428,10 @@ RunResult ExportRun::produceRun(FolderLock& monthLock, FolderLock& openingLock) 
 void ExportRun::lockFolder(FolderLock& lock, const QString& folderName) {
     ensureFolder(folderName);
     QString holder;
-    if (lock.lock(folderPath(folderName), &holder)) {
+    const FolderLock::Result locked = lock.lock(folderPath(folderName), &holder);
+    if (locked == FolderLock::Failed)
+        throw ExportError(holder);
+    if (locked == FolderLock::Locked) {
         // Half-written files of a run that was killed: only this run writes here now.
         const QDir folder(folderPath(folderName));
         for (const QString& name :

@@ -92,4 +92,10 @@ QString DescricaoArquivo(const QString& fileName) {
     return catalogue().value(code, QStringLiteral("DESCRIÇÃO NÃO LOCALIZADA"));
 }
 
+bool isExportFileOf(const QString& fileName, const QString& stamp) {
+    return fileName.size() == 12 && fileName.mid(2, 6) == stamp &&
+           fileName.at(8) == QLatin1Char('.') &&
+           catalogue().contains(fileName.left(2) + fileName.right(3));
+}
+
 } // namespace kavra

@@ -1,8 +1,5 @@
 #include "export/FileSync.h"
 
-#include <cerrno>
-#include <cstring>
-
 #ifdef Q_OS_WIN
 #include <io.h> // _commit
 #else
@@ -20,10 +17,6 @@ bool syncToDisk(QFileDevice& file) {
 #else
     return fsync(fd) == 0;
 #endif
-}
-
-QString lastSystemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 } // namespace kavra

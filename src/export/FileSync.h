@@ -8,8 +8,4 @@ namespace kavra {
 // before the file is given its final name. False with errno-style failure.
 bool syncToDisk(QFileDevice& file);
 
-// The system's text for the last failed file call, for when Qt reports a
-// failed buffered write without a reason.
-QString lastSystemError();
-
 } // namespace kavra

@@ -17,8 +17,14 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // False when another live process holds the folder; `holder` then describes it.
-    bool lock(const QString& folder, QString* holder = nullptr);
+    enum Result {
+        Locked,
+        HeldByOther, // another live process holds the folder
+        Failed,      // the lock file cannot be made (full disk, read-only folder...)
+    };
+    // `detail` describes the holder (HeldByOther) or says why the lock file
+    // cannot be made (Failed, in the program's file-error wording).
+    Result lock(const QString& folder, QString* detail = nullptr);
     void release() { m_lock.reset(); }
 
 private:

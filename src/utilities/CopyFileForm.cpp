@@ -3,6 +3,7 @@
 #include "utilities/FileCopy.h"
 #include "widgets/Dialogs.h"
 
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,8 +24,9 @@ QLineEdit* pathField(const QString& title, const QString& text, QWidget* parent,
 }
 } // namespace
 
-CopyFileForm::CopyFileForm(const QString& source, const QString& destination, QWidget* parent)
-    : QDialog(parent) {
+CopyFileForm::CopyFileForm(const QString& source, const QString& destination, QWidget* parent,
+                           Check check)
+    : QDialog(parent), m_check(std::move(check)) {
     setWindowTitle(QStringLiteral("Copiar Arquivo para Diretório de Exportação"));
     resize(560, 240);
     auto* layout = new QVBoxLayout(this);
@@ -44,6 +46,14 @@ CopyFileForm::CopyFileForm(const QString& source, const QString& destination, QW
 }
 
 void CopyFileForm::copiar() {
+    // The source field can be edited: the check sees the file actually copied.
+    if (m_check && QFileInfo(edOrigem->text()).isFile()) {
+        const QString refusal = m_check(edOrigem->text());
+        if (!refusal.isEmpty()) {
+            showMessage(attention(refusal, MessageIcon::Warning));
+            return;
+        }
+    }
     const CopyOutcome outcome = copyReplacing(edOrigem->text(), edDestino->text());
     switch (outcome.kind) {
     case CopyOutcome::Copied:

@@ -29,6 +29,15 @@ std::optional<Currency> parseCurrency(const QString& text) {
     return negative ? -value : value;
 }
 
+std::optional<Currency> addAmounts(Currency sum, Currency value) {
+    if (sum < -kMaxCurrency || sum > kMaxCurrency || value < -kMaxCurrency || value > kMaxCurrency)
+        return std::nullopt;
+    const Currency result = sum + value;
+    if (result < -kMaxCurrency || result > kMaxCurrency)
+        return std::nullopt;
+    return result;
+}
+
 Currency toCurrency(double value) {
     return std::llround(value * double(kCurrencyScale));
 }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kavra {
 
@@ -23,18 +22,18 @@ CopyOutcome copyReplacing(const QString& source, const QString& destination) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return failed(QStringLiteral("ler"), source, in.errorString());
-    QSaveFile out(destination);
-    if (!out.open(QIODevice::WriteOnly))
-        return failed(QStringLiteral("gravar"), destination, out.errorString());
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return failed(QStringLiteral("ler"), source, in.errorString());
-        if (out.write(chunk) != chunk.size())
-            return failed(QStringLiteral("gravar"), destination, out.errorString());
-    }
-    if (!out.commit())
-        return failed(QStringLiteral("gravar"), destination, out.errorString());
+    QString error;
+    const bool copied = saveWholeFile(
+        destination,
+        [&](QString* readError) {
+            const QByteArray piece = in.read(1 << 20);
+            if (piece.isEmpty() && in.error() != QFileDevice::NoError)
+                *readError = fileErrorText(QStringLiteral("ler"), source, in.errorString());
+            return piece;
+        },
+        &error);
+    if (!copied)
+        return {CopyOutcome::Failed, error};
     return {CopyOutcome::Copied, {}};
 }
 

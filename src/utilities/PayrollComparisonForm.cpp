@@ -205,11 +205,15 @@ void PayrollComparisonForm::showLiquidations(const LiquidationSearch& result) {
                             QString::number(l.mes),
                             l.vadem ? currencyGrouped(toCurrency(*l.vadem)) : QString()};
     m_liquidations->setRows(rows);
-    m_liquidationsTotal =
-        rows.isEmpty() ? std::nullopt : std::optional(liquidationsTotal(result.rows).value_or(0));
+    QString error;
+    const std::optional<Currency> total = liquidationsTotal(result.rows, &error);
+    m_liquidationsTotal = rows.isEmpty() || !error.isEmpty() ? std::nullopt
+                                                             : std::optional(total.value_or(0));
     lblTotalLiquidacoes->setText(QStringLiteral("Total das Liquidação para Folha: ") +
                                  currencyGrouped(m_liquidationsTotal.value_or(0)));
     compare();
+    if (!error.isEmpty())
+        showMessage(errorMessage(error));
     emit searchFinished();
 }
 
@@ -219,32 +223,35 @@ void PayrollComparisonForm::processar() {
         showMessage(attention(QStringLiteral("Selecione o Arquivo da Folha de Pagamento!")));
         return;
     }
-    const PayrollFile file = readPayrollFile(path);
-    QList<QStringList> rows;
-    for (const PayrollFileRow& r : file.rows)
-        rows << QStringList{r.arq,
-                            r.mun,
-                            r.orgao,
-                            r.unid,
-                            r.ref == QLatin1String("/") ? QString() : r.ref,
-                            r.tipo,
-                            dateText(r.data),
-                            r.valor ? currencyText(*r.valor) : QString()};
-    m_file->setRows(rows);
-    if (!file.ok()) {
+    auto file = std::make_shared<const PayrollFile>(readPayrollFile(path));
+    m_file->setRows(file->size(), [file](qsizetype i, int column) {
+        const PayrollFileRow r = file->row(i);
+        switch (column) {
+        case 0: return r.arq;
+        case 1: return r.mun;
+        case 2: return r.orgao;
+        case 3: return r.unid;
+        case 4: return r.ref;
+        case 5: return r.tipo;
+        case 6: return dateText(r.data);
+        default: return r.valor ? currencyText(*r.valor) : QString();
+        }
+    });
+    m_fileCompetences = file->competences();
+    if (!file->ok()) {
         // The lines before the fault stay listed; no total is compared.
         m_fileTotal.reset();
         lblTotalArquivo->clear();
         compare();
-        showMessage(errorMessage(file.error));
+        showMessage(errorMessage(file->error));
         return;
     }
     QString error;
-    if (!savePayrollWorkFile(payrollWorkFilePath(), file.rows, &error)) {
+    if (!savePayrollWorkFile(payrollWorkFilePath(), *file, &error)) {
         showMessage(errorMessage(error));
         return;
     }
-    m_fileTotal = rows.isEmpty() ? std::nullopt : std::optional(file.total().value_or(0));
+    m_fileTotal = file->isEmpty() ? std::nullopt : std::optional(file->total().value_or(0));
     lblTotalArquivo->setText(QStringLiteral("Total do Arquivo da Folha: ") +
                              currencyGrouped(m_fileTotal.value_or(0)));
     compare();
@@ -253,7 +260,15 @@ void PayrollComparisonForm::processar() {
 
 void PayrollComparisonForm::compare() {
     QPalette palette = pnlResultado->palette();
-    switch (compareTotals(m_liquidationsTotal, m_fileTotal)) {
+    TotalsResult result = compareTotals(m_liquidationsTotal, m_fileTotal);
+    // Equal totals of two different months prove nothing.
+    const QString otherMonth =
+        result == TotalsResult::None
+            ? QString()
+            : competenceRefusal(m_fileCompetences, chosenMonth(), VeltSettings::read().ano.toInt());
+    if (!otherMonth.isEmpty())
+        result = TotalsResult::Different;
+    switch (result) {
     case TotalsResult::Equal:
         palette.setColor(QPalette::Window, Qt::blue);
         palette.setColor(QPalette::WindowText, Qt::white);
@@ -262,8 +277,11 @@ void PayrollComparisonForm::compare() {
     case TotalsResult::Different:
         palette.setColor(QPalette::Window, Qt::red);
         palette.setColor(QPalette::WindowText, Qt::white);
-        pnlResultado->setText(QStringLiteral(
-            "Valores não Conferem - Analise com Atenção para Localizar as Diferênças"));
+        pnlResultado->setText(
+            QStringLiteral(
+                "Valores não Conferem - Analise com Atenção para Localizar as Diferênças\n") +
+            (otherMonth.isEmpty() ? differenceText(*m_liquidationsTotal, *m_fileTotal)
+                                  : otherMonth.section(QLatin1Char('\n'), 0, 0)));
         break;
     case TotalsResult::None:
         palette = QPalette();
@@ -283,13 +301,18 @@ void PayrollComparisonForm::copiarArquivo() {
     ExportInputs remembered;
     ExportParams::load(remembered);
     const QString source = edArquivo->text().trimmed();
-    CopyFileForm form(source, copyDestination(remembered.root, month, source), this);
+    const int year = VeltSettings::read().ano.toInt();
+    CopyFileForm form(source, copyDestination(remembered.root, month, source), this,
+                      [month, year](const QString& chosen) {
+                          return payrollCopyRefusal(chosen, month, year);
+                      });
     ExibeFormulario(&form);
 }
 
 void PayrollComparisonForm::limpar() {
     m_liquidations->setRows({});
     m_file->setRows({});
+    m_fileCompetences.clear();
     m_liquidationsTotal.reset();
     m_fileTotal.reset();
     lblTotalLiquidacoes->setText(QStringLiteral("Total das Liquidação para Folha: "));

@@ -59,6 +59,7 @@ private:
     TextRowsModel* m_file;
     std::optional<Currency> m_liquidationsTotal;
     std::optional<Currency> m_fileTotal;
+    QList<int> m_fileCompetences; // yyyymm of the processed file's records
     std::unique_ptr<QThread> m_search;
 };
 

@@ -8,6 +8,8 @@
 #include "export/RecordHelpers.h"
 #include "export/Row.h"
 
+#include <cmath>
+
 namespace kavra {
 
 std::pair<QDate, QDate> comparisonPeriod(int month, int year) {
@@ -67,11 +69,26 @@ LiquidationSearch searchPayrollLiquidations(const QString& databasePath,
     return out;
 }
 
-std::optional<Currency> liquidationsTotal(const QList<PayrollLiquidation>& rows) {
+std::optional<Currency> liquidationsTotal(const QList<PayrollLiquidation>& rows,
+                                          QString* error) {
+    constexpr double kLimit = double(kMaxCurrency) / double(kCurrencyScale);
     std::optional<Currency> sum;
-    for (const PayrollLiquidation& l : rows)
-        if (l.vadem)
-            sum = sum.value_or(0) + toCurrency(*l.vadem);
+    for (const PayrollLiquidation& l : rows) {
+        if (!l.vadem)
+            continue;
+        const std::optional<Currency> next =
+            std::isfinite(*l.vadem) && std::fabs(*l.vadem) <= kLimit
+                ? addAmounts(sum.value_or(0), toCurrency(*l.vadem))
+                : std::nullopt;
+        if (!next) {
+            if (error)
+                *error = QStringLiteral("A soma das liquidações da folha passa de %1, o maior "
+                                        "total que a coluna VALOR comporta (empenho %2).")
+                             .arg(currencyGrouped(kMaxCurrency), l.nempg);
+            return std::nullopt;
+        }
+        sum = next;
+    }
     return sum;
 }
 
@@ -79,6 +96,13 @@ TotalsResult compareTotals(std::optional<Currency> liquidations, std::optional<C
     if (!liquidations || !file)
         return TotalsResult::None;
     return *liquidations == *file ? TotalsResult::Equal : TotalsResult::Different;
+}
+
+QString differenceText(Currency liquidations, Currency file) {
+    const Currency difference = file - liquidations;
+    return QStringLiteral("Diferença: %1 a %2 no Arquivo da Folha")
+        .arg(currencyGrouped(difference < 0 ? -difference : difference),
+             difference < 0 ? QStringLiteral("menos") : QStringLiteral("mais"));
 }
 
 } // namespace kavra

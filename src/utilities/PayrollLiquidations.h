@@ -38,10 +38,15 @@ LiquidationSearch searchPayrollLiquidations(const QString& databasePath,
                                             const VeltSettings& settings, int month, int year,
                                             qint64 municipio);
 
-std::optional<Currency> liquidationsTotal(const QList<PayrollLiquidation>& rows);
+// None without a valued row, or when the sum passes kMaxCurrency (`error` then says so).
+std::optional<Currency> liquidationsTotal(const QList<PayrollLiquidation>& rows,
+                                          QString* error = nullptr);
 
 enum class TotalsResult { None, Equal, Different };
 // None unless both totals are there (both lists open and not empty).
 TotalsResult compareTotals(std::optional<Currency> liquidations, std::optional<Currency> file);
+// "Diferença: 1.234,56 a mais no Arquivo da Folha" ("a menos" when the file's
+// total is the smaller). Totals within kMaxCurrency: the difference fits.
+QString differenceText(Currency liquidations, Currency file);
 
 } // namespace kavra

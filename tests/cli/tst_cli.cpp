@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 #include <csignal>
 #include <unistd.h>
 
@@ -43,6 +45,8 @@ private slots:
     void errorReportThatCannotBeWritten();
     void checkFolderFindsTheFileEditedByHand();
     void checkFolderFindsADifferenceBetweenFiles();
+    void checkFolderReadsRegularFilesOnly();
+    void databaseTextsReachTheTerminalEscaped();
     void checkFolderUsageAndUnreadableFolder_data();
     void checkFolderUsageAndUnreadableFolder();
     void checkDataTakesTheRunsInputs_data();
@@ -399,6 +403,44 @@ void TestCli::checkFolderFindsADifferenceBetweenFiles() {
     QVERIFY2(out[1].endsWith(QStringLiteral(" arquivo(s) conferido(s), nenhum erro de leiaute.")),
              qPrintable(out[1]));
     QCOMPARE(out[2], QStringLiteral("1 diferença(s) entre arquivos."));
+}
+
+// A link to an endless device and a FIFO, named like export files: named in
+// the output as not checked, never read.
+void TestCli::checkFolderReadsRegularFilesOnly() {
+    QTemporaryDir month;
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), month.filePath(QStringLiteral("BR201103.BAL"))));
+    QVERIFY(mkfifo(QFile::encodeName(month.filePath(QStringLiteral("NE201103.DCD"))).constData(),
+                   0600) == 0);
+    QVERIFY(QFile::link(month.filePath(QStringLiteral("NE201103.DCD")),
+                        month.filePath(QStringLiteral("NP201103.DCD"))));
+    QVERIFY(writeBytes(month.filePath(QStringLiteral("RC201103.CTR")), {}));
+    const Result r = run({"--check-folder", month.path()});
+    QCOMPARE(r.exitCode, 1);
+    const QString notChecked = QStringLiteral(
+        ": não é um arquivo comum (dispositivo, fila ou atalho para um deles); não foi conferido");
+    QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts),
+             QStringList({"BR201103.BAL" + notChecked, "NE201103.DCD" + notChecked,
+                          "NP201103.DCD" + notChecked,
+                          "1 arquivo(s) conferido(s), nenhum erro de leiaute, 3 não conferido(s)."}));
+}
+
+// An entity named with an escape sequence and a line break: listed by
+// --check-data with those bytes written out, never sent raw to the terminal.
+void TestCli::databaseTextsReachTheTerminalEscaped() {
+    test::ProgramFixture program(QStringLiteral("escapes"));
+    QVERIFY(program.withConnection(true));
+    QVERIFY(test::exec(QStringLiteral(
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (77, 'ENTIDADE' || ASCII_CHAR(27) || "
+        "'[2J' || ASCII_CHAR(10) || 'FIM' || ASCII_CHAR(7))")));
+    Connection::close(); // the command line opens the database file itself
+    const Result r = run({"--check-data", "--month", "03", "--municipio", "035"},
+                         program.folder());
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("ENTIDADE\\x1b[2J\\nFIM\\x07")),
+             qPrintable(r.out));
+    for (const char control : {'\x1b', '\x07'})
+        QVERIFY(!r.out.contains(QLatin1Char(control)));
 }
 
 void TestCli::checkFolderUsageAndUnreadableFolder_data() {

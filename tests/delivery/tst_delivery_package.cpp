@@ -26,6 +26,7 @@ class TestDeliveryPackage : public QObject {
     Q_OBJECT
 private slots:
     void packsTheMonthsFilesWithTheirManifest();
+    void manifestDescribesTheZippedBytes();
     void refusals_data();
     void refusals();
 };
@@ -43,6 +44,11 @@ void TestDeliveryPackage::packsTheMonthsFilesWithTheirManifest() {
     QVERIFY(writeBytes(month + "/BR201102.BAL", "old"));
     QVERIFY(writeBytes(month + "/NP201103.DCD.tmp", "half"));
     QVERIFY(writeBytes(month + "/notas.txt", "mine"));
+    // Named with the month's stamp, but not export files of the catalogue.
+    QVERIFY(writeBytes(month + "/NE201103.BAK", "old copy"));
+    QVERIFY(writeBytes(month + "/XX201103.TXT", "a note"));
+    QVERIFY(writeBytes(month + "/ZZ201103.BAL", "no such code"));
+    QVERIFY(writeBytes(month + "/br201103.bal", "lower case"));
 
     const DeliveryResult r = writeDeliveryPackage(month, "201103", info());
     QVERIFY2(r.ok, qPrintable(r.error));
@@ -71,6 +77,41 @@ void TestDeliveryPackage::packsTheMonthsFilesWithTheirManifest() {
     QVERIFY(!QFile::exists(month + "/" + FolderLock::kFileName));
 }
 
+// A file rewritten while the package is made: the manifest and the zip both
+// hold the bytes that were read, never one the old and the other the new.
+void TestDeliveryPackage::manifestDescribesTheZippedBytes() {
+    QTemporaryDir root;
+    const QString month = root.filePath("03");
+    QDir().mkpath(month);
+    const QByteArray br = "\"301\",\"035\",\"01\"\r\n";
+    const QByteArray fp = "\"958\",\"035\"\r\n\"958\",\"035\"\r\n";
+    QVERIFY(writeBytes(month + "/BR201103.BAL", br));
+    QVERIFY(writeBytes(month + "/FP201103.CPF", fp));
+    QStringList taken;
+    const DeliveryResult r = writeDeliveryPackage(month, "201103", info(), [&](const QString& name) {
+        taken << name;
+        QVERIFY(writeBytes(month + "/" + name, "\"999\",\"changed meanwhile\"\r\n" + br));
+    });
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(taken, QStringList({"BR201103.BAL", "FP201103.CPF"}));
+
+    const QMap<QString, QByteArray> entries = test::zipEntries(r.zipPath);
+    const QList<QByteArray> lines = entries["MANIFESTO.TXT"].split('\n');
+    int described = 0;
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> f = line.trimmed().split(';');
+        if (f.size() != 5 || f[0] == "ARQUIVO")
+            continue;
+        const QByteArray zipped = entries.value("03/" + QString::fromLatin1(f[0]));
+        QCOMPARE(f[3].toLongLong(), zipped.size());
+        QCOMPARE(f[4], QCryptographicHash::hash(zipped, QCryptographicHash::Sha256).toHex());
+        ++described;
+    }
+    QCOMPARE(described, 2);
+    QCOMPARE(entries["03/BR201103.BAL"], br);
+    QCOMPARE(entries["03/FP201103.CPF"], fp);
+}
+
 void TestDeliveryPackage::refusals_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("message");
@@ -92,7 +133,7 @@ void TestDeliveryPackage::refusals() {
         QVERIFY(writeBytes(month + "/BR201103.BAL", "\"301\"\r\n"));
     FolderLock run;
     if (setup == "locked")
-        QVERIFY(run.lock(month));
+        QCOMPARE(run.lock(month), FolderLock::Locked);
     if (setup == "blocked")
         QVERIFY(QDir().mkpath(root.filePath("ENTREGA_201103.zip/x")));
 

@@ -32,6 +32,7 @@ private slots:
     void savedFilesKeepTheirOldVersion_data();
     void savedFilesKeepTheirOldVersion();
     void runOnAFullDiskEndsWithTheReason();
+    void lockThatCannotBeMadeIsNoOtherRun();
 };
 
 #define NEED_SMALL_DISK(disk)                                                                      \
@@ -142,6 +143,34 @@ void TestDiskFull::runOnAFullDiskEndsWithTheReason() {
     const StatusLine& stopped = run.statusList().lines().last();
     QCOMPARE(stopped.status, FileStatus::SendoPreenchido);
     QVERIFY(ui.messages[0].text.contains(stopped.name));
+}
+
+// A lock file that cannot be made is a file error with its reason, never
+// "another run is using the folder": there is no run to wait for.
+void TestDiskFull::lockThatCannotBeMadeIsNoOtherRun() {
+    test::SmallDisk disk(64);
+    NEED_SMALL_DISK(disk);
+    test::ProgramFixture program;
+    QVERIFY(program.withConnection(true));
+    QVERIFY(QDir().mkdir(disk.path() + QStringLiteral("/03")));
+    QVERIFY(disk.fill());
+
+    ExportInputs in;
+    in.month = 3;
+    in.root = disk.path();
+    in.municipio = QStringLiteral("035");
+    in.empresa = QStringLiteral("1");
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    QCOMPARE(run.run(in, QStringLiteral("2011")), RunResult::Failed);
+    QCOMPARE(ui.messages.size(), 1);
+    const QString text = ui.messages[0].text;
+    QCOMPARE(ui.messages[0].icon, MessageIcon::Error);
+    QVERIFY2(text.contains(QStringLiteral("KAVRA_EXPORTACAO.LCK")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("disco está cheio")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("outra geração")), qPrintable(text));
+    QCOMPARE(QDir(disk.path() + QStringLiteral("/03")).entryList(QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 void TestDiskFull::cleanup() {

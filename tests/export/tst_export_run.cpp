@@ -41,6 +41,10 @@ private slots:
     void nothingToExportWhenDriverFilesAreEmpty();
     void cancelEndsTheRunAfterTheCurrentFileWithOneMessage();
     void remembersInputsInKavraParam();
+    void storedTextsStayOnTheirLine_data();
+    void storedTextsStayOnTheirLine();
+    void rootWithAControlCharacterIsRefused_data();
+    void rootWithAControlCharacterIsRefused();
     void reportsAFileThatCannotBeWritten();
     void rootFolderMustExist_data();
     void rootFolderMustExist();
@@ -326,6 +330,75 @@ void TestExportRun::remembersInputsInKavraParam() {
     QCOMPARE(back.month, 0); // the month is not read back
 }
 
+void TestExportRun::storedTextsStayOnTheirLine_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored");
+    const QString keys = QStringLiteral("CAMINHO = /x/evil/%1UNIDADE = 999");
+    QTest::newRow("line feed") << "PREFEITURA\n" + keys.arg('\n')
+                               << "PREFEITURA CAMINHO = /x/evil/ UNIDADE = 999";
+    QTest::newRow("carriage return") << "PREFEITURA\r" + keys.arg('\r')
+                                     << "PREFEITURA CAMINHO = /x/evil/ UNIDADE = 999";
+    QTest::newRow("CR LF") << "PREFEITURA\r\n" + keys.arg("\r\n")
+                           << "PREFEITURA CAMINHO = /x/evil/ UNIDADE = 999";
+    QTest::newRow("next line (C1)") << QString("PREFEITURA") + QChar(0x85) + keys.arg(QChar(0x85))
+                                    << "PREFEITURA CAMINHO = /x/evil/ UNIDADE = 999";
+    QTest::newRow("line separator") << QString("PREFEITURA") + QChar(0x2028) + keys.arg(QChar(0x2028))
+                                    << "PREFEITURA CAMINHO = /x/evil/ UNIDADE = 999";
+    QTest::newRow("escape and tab") << "PREFEITURA\x1b[2J\tMUNICIPAL" << "PREFEITURA [2J MUNICIPAL";
+    QTest::newRow("plain") << "1 - PREFEITURA MUNICIPAL" << "1 - PREFEITURA MUNICIPAL";
+}
+
+// A database text stored with the inputs never writes keys of its own: the
+// next run, taking the remembered root and municipality, goes where the user said.
+void TestExportRun::storedTextsStayOnTheirLine() {
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    ExportInputs in = inputs();
+    in.nomeEmpresa = name;
+    QVERIFY(ExportParams::save(in));
+
+    const IniFile ini(ExportParams::filePath());
+    QCOMPARE(ini.value(QStringLiteral("KAVRA"), QStringLiteral("NEMPRESA")), stored);
+    ExportInputs back;
+    ExportParams::load(back);
+    QCOMPARE(back.root, in.root);
+    QCOMPARE(back.municipio, in.municipio);
+    QCOMPARE(back.nomeEmpresa, stored);
+    const QByteArray text = test::readAll(ExportParams::filePath());
+    QCOMPARE(text.count("CAMINHO"), name.count("CAMINHO") + 1);
+    QVERIFY(!text.contains("/x/evil/\r") && !text.contains("/x/evil/\n"));
+}
+
+void TestExportRun::rootWithAControlCharacterIsRefused_data() {
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<QString>("shown"); // how the message writes it
+    QTest::newRow("line feed") << "\nUNIDADE = 999" << "\\nUNIDADE = 999";
+    QTest::newRow("carriage return") << "x\ry" << "x\\ry";
+    QTest::newRow("tab") << "a\tb" << "a\\tb";
+    QTest::newRow("escape") << "\x1b[31m" << "\\x1b[31m";
+    QTest::newRow("line separator") << QString(QChar(0x2028)) << "\\u2028";
+}
+
+void TestExportRun::rootWithAControlCharacterIsRefused() {
+    QFETCH(QString, tail);
+    QFETCH(QString, shown);
+    ExportInputs in = inputs();
+    in.root = m_root->path() + QLatin1Char('/') + tail;
+    test::RunRecorder ui;
+    ExportRun run(ui, Connection::database());
+    QCOMPARE(run.run(in, QStringLiteral("2011")), RunResult::Refused);
+    QCOMPARE(ui.texts().size(), 1);
+    const QString text = ui.texts().constFirst();
+    QVERIFY2(text.startsWith(QStringLiteral("A Pasta de Exportação (")) &&
+                 text.contains(QStringLiteral("não é Válida!\nO nome tem quebra de linha ou "
+                                              "outro caractere de controle")),
+             qPrintable(text));
+    QVERIFY2(text.contains(shown) && !text.contains(tail), qPrintable(text));
+    QVERIFY(ui.finished.isEmpty());
+    QVERIFY(QDir(m_root->path()).isEmpty());
+    QVERIFY(!QFile::exists(ExportParams::filePath()));
+}
+
 void TestExportRun::reportsAFileThatCannotBeWritten() {
     QVERIFY(exec(QStringLiteral("INSERT INTO KAVRA_RESP (CODIGO, GESTOR_NOME) VALUES (1, 'A')")));
     // A folder in the place of the file: cannot be replaced, even by root.
@@ -439,7 +512,7 @@ void TestExportRun::secondRunIntoTheSameFolderIsRefused() {
     const QString month = m_root->path() + QStringLiteral("/03");
     QVERIFY(QDir().mkpath(month));
     FolderLock other;
-    QVERIFY(other.lock(month));
+    QCOMPARE(other.lock(month), FolderLock::Locked);
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
     QCOMPARE(run.run(inputs(), QStringLiteral("2011")), RunResult::Refused);

@@ -1,4 +1,5 @@
 #include "GeneratorFixture.h"
+#include "SmallDisk.h"
 #include "RecordingDialogs.h"
 #include "TestFiles.h"
 
@@ -70,6 +71,11 @@ private slots:
     void readsTheFileLineByLine();
     void faultyLinesAreNamed_data();
     void faultyLinesAreNamed();
+    void limitsThatHold();
+    void otherMonthsAreRefused_data();
+    void otherMonthsAreRefused();
+    void copyOnAFullDiskFails_data();
+    void copyOnAFullDiskFails();
     void liquidationsAreTheLiquidationFilesPayroll();
     void copyReplacesOnlyWhenWhole();
     void formComparesToTheCent();
@@ -111,19 +117,20 @@ void TestPayrollComparison::readsTheFileLineByLine() {
     QVERIFY(writeBytes(path, fpLine("20110131", "1234.56") + "\r\n" + fpLine("20110115", "0.01")));
     const PayrollFile file = readPayrollFile(path);
     QVERIFY2(file.ok(), qPrintable(file.error));
-    QCOMPARE(file.rows.size(), 3); // the blank line is a row without values
-    const PayrollFileRow& r = file.rows.first();
+    QCOMPARE(file.size(), 3); // the blank line is a row without values
+    const PayrollFileRow r = file.row(0);
     QCOMPARE(QStringList({r.arq, r.mun, r.orgao, r.unid, r.ref, r.tipo}),
              QStringList({"958", "035", "01", "01", "01/2011", "AN"}));
     QCOMPARE(r.data, QDate(2011, 1, 31));
     QCOMPARE(currencyText(*r.valor), QStringLiteral("1234,56"));
-    QVERIFY(!file.rows.at(1).valor);
+    QVERIFY(!file.row(1).valor);
+    QCOMPARE(file.row(1).ref, QString());
     QCOMPARE(*file.total(), Currency(12345700));
 
     // The work file holds the same rows, read back as a data packet.
     const QString work = dir.filePath(QStringLiteral("KAVRA_FOLHA.XML"));
     QString error;
-    QVERIFY2(savePayrollWorkFile(work, file.rows, &error), qPrintable(error));
+    QVERIFY2(savePayrollWorkFile(work, file, &error), qPrintable(error));
     const std::optional<DataPacket> packet = readDataPacket(work, &error);
     QVERIFY2(packet, qPrintable(error));
     QCOMPARE(packet->rows.size(), 3);
@@ -142,6 +149,18 @@ void TestPayrollComparison::faultyLinesAreNamed_data() {
     QTest::newRow("over-long field")
         << QByteArray(R"("958","035",201100,"01","01",201101,"ANUAL",20110131,1,5.00)") << "TIPO";
     QTest::newRow("binary") << QByteArray("\x01\x00\x02", 3) << "binários";
+    QTest::newRow("reference month")
+        << QByteArray(R"("958","035",201100,"01","01",201113,"AN",20110131,1,5.00)") << "201113";
+    // One byte over the limit, line break included: refused at its own number,
+    // not read as a record and a second line.
+    QTest::newRow("line one byte too long")
+        << fpLine("20110131", "1.00").insert(
+               0, QByteArray(kMaxPayrollLineBytes + 1 - fpLine("20110131", "1.00").size(), ' '))
+        << "longa demais";
+    QTest::newRow("line of 70 KB") << QByteArray(70 * 1024, 'x') + "\r\n" << "longa demais";
+    // Each value fits the column; their sum does not, and is never wrapped around.
+    QTest::newRow("total beyond the column")
+        << fpLine("20110131", "99999999999999.9999") << "a soma dos valores passa de";
 }
 
 void TestPayrollComparison::faultyLinesAreNamed() {
@@ -154,7 +173,82 @@ void TestPayrollComparison::faultyLinesAreNamed() {
     QVERIFY(!file.ok());
     QVERIFY2(file.error.startsWith(QStringLiteral("Linha 2 ")), qPrintable(file.error));
     QVERIFY2(file.error.contains(named), qPrintable(file.error));
-    QCOMPARE(file.rows.size(), 1); // the line before stays listed
+    QCOMPARE(file.size(), 1); // the line before stays listed
+}
+
+void TestPayrollComparison::limitsThatHold() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("FP.CPF"));
+    // A line of exactly the limit, line break included, is a record.
+    QByteArray longest = fpLine("20110131", "1.00");
+    longest.insert(longest.size() - 2, QByteArray(kMaxPayrollLineBytes - longest.size(), 'y'));
+    QCOMPARE(longest.size(), kMaxPayrollLineBytes);
+    // The largest total the column holds, reached, and amounts of both signs
+    // kept exact beyond what a double holds.
+    QVERIFY(writeBytes(path, longest + fpLine("20110131", "99999999999998.9999") +
+                                 fpLine("20110131", "-0.0001") + fpLine("20110131", "0.0001")));
+    const PayrollFile file = readPayrollFile(path);
+    QVERIFY2(file.ok(), qPrintable(file.error));
+    QCOMPARE(file.size(), 4);
+    QCOMPARE(*file.total(), kMaxCurrency);
+    QCOMPARE(currencyGrouped(*file.total()), QStringLiteral("100.000.000.000.000,00"));
+}
+
+void TestPayrollComparison::otherMonthsAreRefused_data() {
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("refusal"); // empty: the copy goes ahead
+    const QByteArray march = QByteArray(R"("958","035",201100,"01","01",201103,"AN",20110331,1,2.00)") + "\r\n";
+    const QByteArray april = QByteArray(R"("958","035",201100,"01","01",201104,"AN",20110430,1,2.00)") + "\r\n";
+    QTest::newRow("march") << march + "\r\n" + march << "FP201103.CPF" << QString();
+    QTest::newRow("renamed march file") << march << "folha.cpf" << QString();
+    QTest::newRow("april") << april << "FP201104.CPF" << "Competência 04/2011";
+    QTest::newRow("april under march's name") << april << "FP201103.CPF" << "Competência 04/2011";
+    QTest::newRow("mixed") << march + april << "FP201103.CPF" << "Competência 04/2011";
+    QTest::newRow("march under april's name") << march << "FP201104.CPF" << "FP201104.CPF";
+    QTest::newRow("not a payroll file") << QByteArray("x,y\r\n") << "FP201103.CPF" << "Linha 1";
+}
+
+void TestPayrollComparison::otherMonthsAreRefused() {
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, name);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QVERIFY(writeBytes(path, lines));
+    const QString found = payrollCopyRefusal(path, 3, 2011);
+    if (refusal.isEmpty())
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+    else
+        QVERIFY2(found.contains(refusal), qPrintable(found));
+}
+
+void TestPayrollComparison::copyOnAFullDiskFails_data() {
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("inside Qt's write buffer") << 10000;
+    QTest::newRow("beyond it") << 300 * 1024;
+}
+
+// The copy is done only when every byte is on the disk: a full disk leaves
+// nothing under the file's name and says why.
+void TestPayrollComparison::copyOnAFullDiskFails() {
+    QFETCH(int, bytes);
+    test::SmallDisk disk(512);
+    if (!disk.available())
+        QSKIP(qPrintable(disk.skipReason()));
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("FP201103.CPF"));
+    QVERIFY(writeBytes(source, QByteArray(bytes, 'x')));
+    const QString destination = disk.path() + QStringLiteral("/03/FP201103.CPF");
+    QVERIFY(QDir().mkdir(disk.path() + QStringLiteral("/03")));
+    QVERIFY(disk.fill(4096));
+    const CopyOutcome outcome = copyReplacing(source, destination);
+    QCOMPARE(outcome.kind, CopyOutcome::Failed);
+    QVERIFY2(outcome.reason.contains(QStringLiteral("No space left on device")),
+             qPrintable(outcome.reason));
+    QVERIFY2(outcome.reason.contains(destination), qPrintable(outcome.reason));
+    QCOMPARE(QDir(disk.path() + QStringLiteral("/03")).entryList(QDir::Files | QDir::Hidden),
+             QStringList());
 }
 
 void TestPayrollComparison::liquidationsAreTheLiquidationFilesPayroll() {
@@ -224,14 +318,22 @@ void TestPayrollComparison::formComparesToTheCent() {
     QVERIFY(searched.wait(20000));
     QCOMPARE(form.gridLiquidacoes->model()->rowCount(), 2);
 
+    const QString differ =
+        QStringLiteral("Valores não Conferem - Analise com Atenção para Localizar as Diferênças\n");
     const struct {
         const char* second;
+        QByteArray reference;
         QString result;
-    } cases[] = {{"0.10", QStringLiteral("Os Valores Conferem")},
-                 {"0.11", QStringLiteral("Valores não Conferem - Analise com Atenção para "
-                                         "Localizar as Diferênças")}};
+    } cases[] = {{"0.10", "201101", QStringLiteral("Os Valores Conferem")},
+                 {"0.11", "201101", differ + "Diferença: 0,01 a mais no Arquivo da Folha"},
+                 {"0.09", "201101", differ + "Diferença: 0,01 a menos no Arquivo da Folha"},
+                 // The same total in another month's file proves nothing.
+                 {"0.10", "201102",
+                  differ + "O Arquivo da Folha é da Competência 02/2011, diferente do Mês de "
+                           "Referência 01/2011!"}};
     for (const auto& c : cases) {
-        QVERIFY(writeBytes(path, fpLine("20110102", "1234.56") + fpLine("20110131", c.second)));
+        QByteArray lines = fpLine("20110102", "1234.56") + fpLine("20110131", c.second);
+        QVERIFY(writeBytes(path, lines.replace(",201101,", "," + c.reference + ",")));
         form.edArquivo->setText(path);
         dialogs.messages.clear();
         form.processar();
