@@ -84,6 +84,7 @@ private slots:
         Dialogs::install(nullptr);
         Connection::close();
     }
+    void init() { dialogs.messages.clear(); }
     void cleanup() { closeHelpWindows(); }
     void everyTopicNamedInTheSourcesHasItsPage();
     void pagesLinkOnlyToPagesThatExist();
@@ -191,6 +192,7 @@ void TestHelp::f1OpensTheFormsTopic() {
     std::unique_ptr<QWidget> form(make());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    dialogs.messages.clear(); // what the form itself says on opening is not help's
     // F1 from a field deep in the form, as a user presses it while typing.
     QWidget* field = form->findChild<QLineEdit*>();
     QTest::keyClick(field ? field : form.get(), Qt::Key_F1);

@@ -132,7 +132,7 @@ void TestCli::refusesBadInputs_data() {
                                 << "Operação Cancelada Diretório (03";
     QTest::newRow("root that is not a folder")
         << QStringList{"--root", "FILE"} << 4 << "Operação Cancelada Diretório (";
-    QTest::newRow("unknown option") << QStringList{"--mes", "3"} << 64 << "Unknown option";
+    QTest::newRow("unknown option") << QStringList{"--mes", "3"} << 64 << "opção desconhecida: mes";
 }
 
 void TestCli::refusesBadInputs() {
@@ -319,7 +319,6 @@ void TestCli::helpListsTheExitStatuses() {
 void TestCli::usageErrorsInPortuguese_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown option") << QStringList{"--mes", "03"} << "opção desconhecida: mes";
     QTest::newRow("missing value") << QStringList{"--month"} << "falta o valor depois de --month";
     QTest::newRow("flag with a value")
         << QStringList{"--package=sim"} << "valor inesperado depois de --package";
