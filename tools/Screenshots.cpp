@@ -14,7 +14,7 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QTableView>
 #include <QTextStream>
 #include <QTimer>
 #include <memory>
@@ -74,7 +74,9 @@ int main(int argc, char* argv[]) {
         window.gerarArquivos();
         app::ExportForm* form = window.exportForm();
         form->cboMesDAK->setCurrentIndex(2);
-        form->edCaminho->setText(QDir::temp().filePath(QStringLiteral("kavra-imagens/")));
+        const QString root = QDir(programFolder()).filePath(QStringLiteral("export/"));
+        QDir().mkpath(root);
+        form->edCaminho->setText(root);
         form->edMunicipio->setText(QStringLiteral("035"));
         form->edEmpresa->setText(QStringLiteral("1"));
         QEventLoop run;
@@ -88,6 +90,9 @@ int main(int argc, char* argv[]) {
         app::OrgaoDAK form;
         form.show();
         settle(300);
+        // The town hall's record opened from the list, as a user does.
+        emit form.grid->doubleClicked(form.grid->model()->index(0, 0));
+        settle(200);
         ok = save(&form, out.filePath(QStringLiteral("cadastro-orgaos.png"))) && ok;
     }
     Connection::close();
