@@ -174,6 +174,16 @@ void TestCli::missingDatabase() {
                                       "existe nesta pasta")),
         qPrintable(r.err));
     QVERIFY(QDir(root.path()).isEmpty());
+    QVERIFY(!r.err.contains(QStringLiteral("Velt.ini não foi encontrado")));
+
+    // No Velt.ini at all: the message says where it was looked for.
+    QTemporaryDir empty;
+    const Result none = run(baseArgs(root.path()), empty.path());
+    QCOMPARE(none.exitCode, 4);
+    QVERIFY2(none.err.contains(QStringLiteral("O arquivo Velt.ini não foi encontrado na pasta do "
+                                              "programa (%1).")
+                                   .arg(empty.path())),
+             qPrintable(none.err));
 }
 
 void TestCli::closedStandardOutputDoesNotStopTheRun() {
