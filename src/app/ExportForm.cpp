@@ -165,8 +165,7 @@ void ExportForm::buildLayout() {
     connect(btnGeraArq, &QPushButton::clicked, this, &ExportForm::btnGeraArqClick);
     connect(BitParar, &QPushButton::clicked, this, &ExportForm::cancelar);
     connect(btnVisualizar, &QPushButton::clicked, this, &ExportForm::visualizarErros);
-    connect(btnAjuda, &QPushButton::clicked, this,
-            [] { AbreAjuda(QStringLiteral("::/IDH_Topic2060.htm")); });
+    ligaAjuda(this, btnAjuda, QStringLiteral("::/IDH_Topic2060.htm"));
 
     // One width for the column, the buttons shown after a run or not.
     const int buttonWidth =

@@ -70,6 +70,7 @@ MainWindow::MainWindow(const QString& userName, QWidget* parent) : QMainWindow(p
     row->addWidget(m_mdi, 1);
     setCentralWidget(central);
     buildMenu();
+    ligaAjuda(this, nullptr, QStringLiteral("::/KAV_RA_DAK_PG1.htm"));
 
     const int widths[] = {108, 360, 110, 0};
     for (int i = 0; i < 4; ++i) {

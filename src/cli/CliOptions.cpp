@@ -14,113 +14,185 @@ struct Toggle {
     const char* what;
 };
 const Toggle kToggles[] = {
-    {"orcamento", &ExportInputs::inicial, "opening budget into folder 00 (default: January only)"},
-    {"licitacoes", &ExportInputs::licitacao, "procurement files"},
-    {"contratos", &ExportInputs::contratos, "contract files"},
-    {"obras", &ExportInputs::obras, "works file"},
-    {"patrimonio", &ExportInputs::patrimonio, "asset files"},
-    {"pessoal", &ExportInputs::pessoal, "payroll listing"},
+    {"orcamento", &ExportInputs::inicial,
+     "o orçamento inicial na pasta 00 (sem a opção: só em janeiro)"},
+    {"licitacoes", &ExportInputs::licitacao, "os arquivos de licitações"},
+    {"contratos", &ExportInputs::contratos, "os arquivos de contratos"},
+    {"obras", &ExportInputs::obras, "o arquivo de obras"},
+    {"patrimonio", &ExportInputs::patrimonio, "os arquivos de patrimônio"},
+    {"pessoal", &ExportInputs::pessoal, "a lista dos arquivos da folha"},
 };
 
 const char* const kHelpTail =
-    "\nInputs not given are taken from KAVRAPARAM.ini, as the export form does.\n"
-    "The year and the database come from Velt.ini in the program folder.\n\n"
-    "Exit status:\n"
-    "  0  files generated successfully\n"
-    "  1  files generated with errors (see LOG_ERROS.XML in the program folder)\n"
-    "  2  nothing to export\n"
-    "  3  an input or a pre-condition was refused (message printed)\n"
-    "  4  database or file error\n"
-    "  5  cancelled (Ctrl-C: the current file is finished first)\n"
-    " 64  usage error\n"
-    "With --months, the status of the month that stopped the range (3, 4 or 5),\n"
-    "else 1 when a month logged errors, 2 when no month had anything to export,\n"
-    "0 otherwise.\n"
-    "\nWith --check-folder DIR nothing is exported: every export file in DIR is\n"
-    "checked against the court's layouts (municipality: --municipio, or the one\n"
-    "of the files' first record; month: each file's name), one line per fault;\n"
-    "then the files are checked against each other as the court does (NE, AE, LQ\n"
-    "and NP against BD, per organ and unit), one line per difference.\n"
-    "Exit status 0 no fault nor difference, 1 some found, 4 the folder cannot be\n"
-    "read.\n";
+    "\nAs entradas não informadas vêm do KAVRAPARAM.ini, como na tela de geração.\n"
+    "O ano e a base de dados vêm do Velt.ini da pasta do programa.\n\n"
+    "Situação de saída:\n"
+    "  0  arquivos gerados com sucesso\n"
+    "  1  arquivos gerados com erros (veja LOG_ERROS.XML na pasta do programa)\n"
+    "  2  nenhum arquivo para ser exportado\n"
+    "  3  uma entrada ou uma condição prévia foi recusada (mensagem impressa)\n"
+    "  4  erro de base de dados ou de arquivo\n"
+    "  5  cancelada (Ctrl-C: o arquivo em andamento é terminado antes)\n"
+    " 64  erro de uso das opções\n"
+    "Com --months, a situação do mês que interrompeu o intervalo (3, 4 ou 5);\n"
+    "senão 1 quando algum mês registrou erros, 2 quando nenhum mês teve o que\n"
+    "exportar, 0 nos outros casos.\n"
+    "\nCom --check-folder PASTA nada é exportado: cada arquivo de exportação da\n"
+    "PASTA é conferido contra os leiautes do Tribunal (município: --municipio, ou\n"
+    "o do primeiro registro dos arquivos; mês: o nome de cada arquivo), uma linha\n"
+    "por erro; depois os arquivos são conferidos entre si como faz o Tribunal\n"
+    "(NE, AE, LQ e NP contra o BD, por órgão e unidade), uma linha por diferença.\n"
+    "Situação 0 sem erro nem diferença, 1 com algum, 4 a pasta não pode ser lida.\n"
+    "\nPasta do programa: a pasta do executável; no programa instalado (com\n"
+    "share/kavra ao lado de bin), ~/.config/kavra (ou $XDG_CONFIG_HOME/kavra).\n"
+    "--program-dir escolhe outra.\n";
+
+constexpr int kHelpWidth = 79;
+
+// Qt's own help text is in English: the options are listed here, in the
+// users' language, in the order they were added.
+QString helpText(const QString& description, const QList<QCommandLineOption>& options) {
+    QList<QString> names;
+    qsizetype width = 0;
+    for (const QCommandLineOption& o : options) {
+        QStringList forms;
+        for (const QString& n : o.names())
+            forms << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+        QString name = forms.join(QStringLiteral(", "));
+        if (!o.valueName().isEmpty())
+            name += QStringLiteral(" <") + o.valueName() + QLatin1Char('>');
+        names << name;
+        width = qMax(width, name.size());
+    }
+    const qsizetype indent = 2 + width + 2;
+    QString text = QStringLiteral("Uso: kavra-export [opções]\n") + description +
+                   QStringLiteral("\n\nOpções:\n");
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        QString line = QStringLiteral("  ") + names[i].leftJustified(width + 2);
+        qsizetype column = indent;
+        for (const QString& word : options[i].description().split(QLatin1Char(' '))) {
+            if (column > indent && column + 1 + word.size() > kHelpWidth) {
+                line += QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
+                column = indent;
+            } else if (column > indent) {
+                line += QLatin1Char(' ');
+                ++column;
+            }
+            line += word;
+            column += word.size();
+        }
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+// The parser's own complaints, said in Portuguese.
+QString parserError(const QCommandLineParser& parser) {
+    if (!parser.unknownOptionNames().isEmpty())
+        return QStringLiteral("opção desconhecida: %1")
+            .arg(parser.unknownOptionNames().join(QStringLiteral(", ")));
+    static const struct {
+        const char* english;
+        const char* portuguese;
+    } kTexts[] = {{"Missing value after '%1'.", "falta o valor depois de %1"},
+                  {"Unexpected value after '%1'.", "valor inesperado depois de %1"}};
+    const QString error = parser.errorText();
+    for (const auto& t : kTexts) {
+        const QString english = QLatin1String(t.english);
+        const qsizetype at = english.indexOf(QStringLiteral("%1"));
+        const QString head = english.left(at);
+        const QString tail = english.mid(at + 2);
+        if (error.startsWith(head) && error.endsWith(tail))
+            return QString::fromUtf8(t.portuguese)
+                .arg(error.mid(head.size(), error.size() - head.size() - tail.size()));
+    }
+    return error;
+}
 } // namespace
 
 bool parseOptions(const QStringList& arguments, CliOptions& options, QString* errorText) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Writes the monthly export files for the audit court from the year's database."));
-    parser.addHelpOption();
+    const QString description = QStringLiteral(
+        "Grava os arquivos mensais de prestação de contas ao Tribunal de Contas a partir\n"
+        "da base de dados do ano.");
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Mostra esta ajuda."));
     const QCommandLineOption month({QStringLiteral("m"), QStringLiteral("month")},
-                                   QStringLiteral("Reference month, 01 to 12."),
+                                   QStringLiteral("Mês de referência, 01 a 12."),
                                    QStringLiteral("MM"));
     const QCommandLineOption months(
         QStringLiteral("months"),
-        QStringLiteral("One run per month of the range, in order (for example 01-12)."),
+        QStringLiteral("Uma geração por mês do intervalo, em ordem (por exemplo 01-12)."),
         QStringLiteral("MM-MM"));
     const QCommandLineOption root({QStringLiteral("r"), QStringLiteral("root")},
-                                  QStringLiteral("Root folder; files go to ROOT/MM/."),
-                                  QStringLiteral("DIR"));
+                                  QStringLiteral("Pasta raiz; os arquivos vão para PASTA/MM/."),
+                                  QStringLiteral("PASTA"));
     const QCommandLineOption municipio(QStringLiteral("municipio"),
-                                       QStringLiteral("Municipality code (digits)."),
+                                       QStringLiteral("Código do município no Tribunal (dígitos)."),
                                        QStringLiteral("N"));
     const QCommandLineOption empresa(
-        QStringLiteral("empresa"), QStringLiteral("Accounting entity code."), QStringLiteral("E"));
+        QStringLiteral("empresa"), QStringLiteral("Código da entidade contábil."), QStringLiteral("E"));
     const QCommandLineOption tipo(
         QStringLiteral("tipo-entidade"),
-        QStringLiteral("Kind of entity: 0 Prefeitura, 1 Câmara, 2 Institutos e Outros."),
+        QStringLiteral("Tipo de entidade: 0 Prefeitura, 1 Câmara, 2 Institutos e Outros."),
         QStringLiteral("0|1|2"));
     const QCommandLineOption programDir(QStringLiteral("program-dir"),
-                                        QStringLiteral("Program folder (Velt.ini, LOG_ERROS.XML)."),
-                                        QStringLiteral("DIR"));
+                                        QStringLiteral("Pasta do programa (Velt.ini, LOG_ERROS.XML)."),
+                                        QStringLiteral("PASTA"));
     const QCommandLineOption report(
         QStringLiteral("error-report"),
-        QStringLiteral("After the run, write the error report as a PDF."),
-        QStringLiteral("FILE.pdf"));
+        QStringLiteral("Depois da geração, grava o relatório de erros em PDF."),
+        QStringLiteral("ARQUIVO.pdf"));
     const QCommandLineOption checkFolder(
         QStringLiteral("check-folder"),
-        QStringLiteral("Check the export files already written in DIR against the court's "
-                       "layouts and against each other; nothing is exported."),
-        QStringLiteral("DIR"));
+        QStringLiteral("Confere os arquivos já gravados na PASTA contra os leiautes do "
+                       "Tribunal e entre si; nada é exportado."),
+        QStringLiteral("PASTA"));
     const QCommandLineOption checkData(
         QStringLiteral("check-data"),
-        QStringLiteral("Write nothing: list what in the registers and in the month's data will "
-                       "make the files wrong or incomplete (exit 0 none, 1 some). With "
-                       "--error-report, also as a PDF."));
+        QStringLiteral("Não grava nada: lista o que nos cadastros e nos dados do mês deixará "
+                       "os arquivos errados ou incompletos (saída 0 nada, 1 pendências). Com "
+                       "--error-report, também em PDF."));
     const QCommandLineOption package(
         QStringLiteral("package"),
-        QStringLiteral("After a run that wrote files, zip the month folder into "
-                       "ROOT/ENTREGA_<yyyymm>.zip with a manifest (MANIFESTO.TXT)."));
-    parser.addOptions({month, months, checkData, package, root, municipio, empresa, tipo,
-                       programDir, report, checkFolder});
+        QStringLiteral("Depois de uma geração que gravou arquivos, reúne a pasta do mês em "
+                       "PASTA/ENTREGA_<aaaamm>.zip com o manifesto (MANIFESTO.TXT)."));
+    const QList<QCommandLineOption> listed = {help,     month,   months,     checkData,
+                                              package,  root,    municipio,  empresa,
+                                              tipo,     programDir, report, checkFolder};
+    parser.addOptions(listed);
     QList<QCommandLineOption> on, off;
     for (const Toggle& t : kToggles) {
         on << QCommandLineOption(QLatin1String(t.name),
-                                 QStringLiteral("Include the %1.").arg(QLatin1String(t.what)));
+                                 QStringLiteral("Inclui %1.").arg(QString::fromUtf8(t.what)));
         off << QCommandLineOption(QStringLiteral("sem-") + QLatin1String(t.name),
-                                  QStringLiteral("Leave out the %1.").arg(QLatin1String(t.what)));
+                                  QStringLiteral("Deixa de fora %1.").arg(QString::fromUtf8(t.what)));
         parser.addOption(on.last());
         parser.addOption(off.last());
     }
     if (!parser.parse(arguments)) {
-        *errorText = parser.errorText();
+        *errorText = parserError(parser);
         return false;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(help)) {
+        QList<QCommandLineOption> all = listed;
+        for (qsizetype i = 0; i < on.size(); ++i)
+            all << on.at(i) << off.at(i);
         options.helpAsked = true;
-        options.helpText = parser.helpText() + QLatin1String(kHelpTail);
+        options.helpText = helpText(description, all) + QString::fromUtf8(kHelpTail);
         return true;
     }
 
     if (parser.isSet(checkFolder)) {
         if (parser.isSet(months) || parser.isSet(checkData) || parser.isSet(package)) {
-            *errorText = QStringLiteral("--check-folder runs alone: no --months, --check-data "
-                                        "or --package");
+            *errorText = QStringLiteral("--check-folder é usada sozinha: sem --months, "
+                                        "--check-data nem --package");
             return false;
         }
         options.checkFolder = parser.value(checkFolder);
         options.checkMunicipio = parser.value(municipio);
         if (options.checkFolder.isEmpty()) {
-            *errorText = QStringLiteral("--check-folder needs a folder");
+            *errorText = QStringLiteral("--check-folder precisa de uma pasta");
             return false;
         }
         return true;
@@ -135,12 +207,12 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
     }
     if (parser.isSet(months)) {
         if (parser.isSet(month)) {
-            *errorText = QStringLiteral("--month and --months exclude each other");
+            *errorText = QStringLiteral("--month e --months não podem ser usadas juntas");
             return false;
         }
         options.months = monthRange(parser.value(months));
         if (options.months.isEmpty()) {
-            *errorText = QStringLiteral("--months takes a range of months such as 01-12");
+            *errorText = QStringLiteral("--months recebe um intervalo de meses, como 01-12");
             return false;
         }
         in.month = options.months.first();
@@ -150,7 +222,7 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
     options.package = parser.isSet(package);
     options.checkData = parser.isSet(checkData);
     if (options.checkData && (parser.isSet(months) || options.package)) {
-        *errorText = QStringLiteral("--check-data runs alone: no --months, no --package");
+        *errorText = QStringLiteral("--check-data é usada sozinha: sem --months nem --package");
         return false;
     }
     if (parser.isSet(root))
@@ -165,14 +237,14 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
         bool ok = false;
         const int t = parser.value(tipo).toInt(&ok);
         if (!ok || t < 0 || t > 2) {
-            *errorText = QStringLiteral("--tipo-entidade must be 0, 1 or 2");
+            *errorText = QStringLiteral("--tipo-entidade deve ser 0, 1 ou 2");
             return false;
         }
         in.tipoEntidade = t;
     }
     for (qsizetype i = 0; i < on.size(); ++i) {
         if (parser.isSet(on.at(i)) && parser.isSet(off.at(i))) {
-            *errorText = QStringLiteral("--%1 and --sem-%1 exclude each other")
+            *errorText = QStringLiteral("--%1 e --sem-%1 não podem ser usadas juntas")
                              .arg(QLatin1String(kToggles[i].name));
             return false;
         }

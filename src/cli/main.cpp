@@ -203,7 +203,7 @@ int main(int argc, char* argv[]) {
     cli::CliOptions options;
     QString usageError;
     if (!cli::parseOptions(arguments, options, &usageError)) {
-        err << "kavra-export: " << usageError << "\nTry 'kavra-export --help'.\n";
+        err << "kavra-export: " << usageError << "\nUse 'kavra-export --help' para ver as opções.\n";
         return cli::ExitUsage;
     }
     if (options.helpAsked) {

@@ -1,7 +1,10 @@
 #include "data/Connection.h"
 
 #include "data/FolderCodes.h"
+#include "data/ProgramFolder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlError>
 
 namespace kavra {
@@ -37,6 +40,10 @@ UserMessage databaseNotFound(const QString& engineError) {
         QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
     if (!engineError.isEmpty())
         text += QStringLiteral("\nMotivo: ") + readableReason(engineError);
+    // A new user's first start: the settings are not where the program looks.
+    if (!QFile::exists(programFile(QStringLiteral("Velt.ini"))))
+        text += QStringLiteral("\nO arquivo Velt.ini não foi encontrado na pasta do programa (") +
+                QDir::toNativeSeparators(programFolder()) + QStringLiteral(").");
     return {QStringLiteral("Erro na Base de Dados"), text, MessageIcon::Error};
 }
 

@@ -12,10 +12,24 @@ QString& overrideFolder() {
 }
 } // namespace
 
+QString installedDataFolder() {
+    const QDir share(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kavra"));
+    return share.exists() ? share.canonicalPath() : QString();
+}
+
 QString programFolder() {
     if (!overrideFolder().isEmpty())
         return overrideFolder();
-    return QCoreApplication::applicationDirPath();
+    if (installedDataFolder().isEmpty())
+        return QCoreApplication::applicationDirPath();
+    // An installed program's folder is read-only and shared by every user: the
+    // settings and the error log are each user's own.
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty() || !QDir::isAbsolutePath(config))
+        config = QDir::homePath() + QStringLiteral("/.config");
+    const QString folder = QDir(config).filePath(QStringLiteral("kavra"));
+    QDir().mkpath(folder);
+    return folder;
 }
 
 void setProgramFolder(const QString& folder) {

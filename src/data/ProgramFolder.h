@@ -6,8 +6,13 @@
 namespace kavra {
 
 // The one folder that holds Velt.ini, the error log, the help file and the
-// programs started from here: the executable's folder unless --program-dir names another.
+// programs started from here: --program-dir when given; else, for an installed
+// program, $XDG_CONFIG_HOME/kavra (~/.config/kavra), made when missing; else
+// the executable's folder.
 QString programFolder();
+// share/kavra beside the executable's bin folder when the program is
+// installed (the demo builder lives there); empty otherwise.
+QString installedDataFolder();
 void setProgramFolder(const QString& folder);
 
 // Takes "--program-dir DIR" or "--program-dir=DIR" out of the arguments (if present)

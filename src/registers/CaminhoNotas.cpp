@@ -33,8 +33,7 @@ CaminhoNotas::CaminhoNotas(QWidget* parent) : QDialog(parent) {
     auto* help = new QPushButton(QStringLiteral("Ajuda"), this);
     connect(browse, &QPushButton::clicked, this, &CaminhoNotas::procurar);
     connect(save, &QPushButton::clicked, this, &CaminhoNotas::salvar);
-    connect(help, &QPushButton::clicked, this,
-            [] { AbreAjuda(QStringLiteral("::/IDH_Topic2170.htm")); });
+    ligaAjuda(this, help, QStringLiteral("::/IDH_Topic2170.htm"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(save);

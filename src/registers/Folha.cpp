@@ -77,8 +77,7 @@ Folha::Folha(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m_db(db
     connect(btnAdicionar, &QPushButton::clicked, this, &Folha::adicionar);
     connect(btnExcluir, &QPushButton::clicked, this, &Folha::excluir);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnAjuda, &QPushButton::clicked, this,
-            [] { AbreAjuda(QStringLiteral("::/IDH_Topic2160.htm")); });
+    ligaAjuda(this, btnAjuda, QStringLiteral("::/IDH_Topic2160.htm"));
     connect(grid, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { copiarLinha(index.row()); });
     resize(520, 480);

@@ -2,6 +2,7 @@
 
 #include "registers/ListGrid.h"
 #include "widgets/Dialogs.h"
+#include "widgets/FormStack.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -70,12 +71,7 @@ Lista::Lista(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid, &QTableView::doubleClicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [] {
-        showMessage({QStringLiteral("ATENÇÃO"),
-                     QStringLiteral("Atulize o Arquivo XML, faça o Download do Módulo:\n"
-                                    "\"Arquivos Auxiliares (Tabdef)\""),
-                     MessageIcon::Information});
-    });
+    ligaAjuda(this, help, QStringLiteral("::/KAV_RA_LISTA.htm"));
     resize(560, 460);
 }
 

@@ -286,7 +286,7 @@ M9::M9(ExtraSide side, QWidget* parent, const QSqlDatabase& db)
     connect(btnDesmarcar, &QPushButton::clicked, this, [this] { marcarTodos(false); });
     connect(btnSalvar, &QPushButton::clicked, this, &M9::salvar);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnAjuda, &QPushButton::clicked, this, [help = t.help] { AbreAjuda(help); });
+    ligaAjuda(this, btnAjuda, t.help);
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &M9::showCurrentCode);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &M9::showCurrentCode);

@@ -119,7 +119,7 @@ MappingForm::MappingForm(MappingTable mapping, const QString& caption, const QSt
     btnVoltar = new QPushButton(QStringLiteral("&Voltar"), this);
     for (QPushButton* b : {btnAjuda, btnOk, btnVoltar})
         b->setAutoDefault(false); // Enter belongs to the grid's editor
-    connect(btnAjuda, &QPushButton::clicked, this, [helpTopic] { AbreAjuda(helpTopic); });
+    ligaAjuda(this, btnAjuda, helpTopic);
     connect(btnOk, &QPushButton::clicked, this, &MappingForm::ok);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -317,8 +317,7 @@ FLFonte::FLFonte(QWidget* parent) : QDialog(parent) {
     auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
     ajuda->setAutoDefault(false);
     ok->setDefault(true);
-    connect(ajuda, &QPushButton::clicked, this,
-            [] { AbreAjuda(QStringLiteral("::/IDH_Topic2050.htm")); });
+    ligaAjuda(this, ajuda, QStringLiteral("::/IDH_Topic2050.htm"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     lblStatus = new QLabel(this);

@@ -157,7 +157,7 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     connect(btnCancelar, &QPushButton::clicked, this, &RegisterForm::cancelar);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnPesquisar, &QPushButton::clicked, this, &RegisterForm::pesquisar);
-    connect(btnAjuda, &QPushButton::clicked, this, [helpTopic] { AbreAjuda(helpTopic); });
+    ligaAjuda(this, btnAjuda, helpTopic);
     connect(grid, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { openListRow(index.row()); });
 }

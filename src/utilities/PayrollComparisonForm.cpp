@@ -86,17 +86,7 @@ PayrollComparisonForm::PayrollComparisonForm(QWidget* parent) : QDialog(parent) 
     connect(copy, &QPushButton::clicked, this, &PayrollComparisonForm::copiarArquivo);
     connect(clear, &QPushButton::clicked, this, &PayrollComparisonForm::limpar);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] {
-        showMessage(UserMessage{
-            QStringLiteral("Ajuda"),
-            QStringLiteral(
-                "Clique em \"Pesquisar\" para visualizar os dados que serão gerados no\r\n"
-                "Arquivo de Liquidação (\"612\" \"LQ\" \"DCD\")\r\n\r\n"
-                "Referêntes a Folha de Pagamento Conforme Configurado no Menu:\r\n"
-                "> \"Relacionamento das Tabelas\"\r\n"
-                ">>\"Configuração dos Tipos de Folha de Pagamento para LIQUIDAÇÃO\""),
-            MessageIcon::Information});
-    });
+    ligaAjuda(this, help, QStringLiteral("::/KAV_RA_COMPARA_FOLHA.htm"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(monthFrame, 1);
     for (QPushButton* b : {btnPesquisar, btnProcessar, copy, clear, help, close})

@@ -1,7 +1,7 @@
 #include "widgets/FormStack.h"
 
 #include "data/ProgramFolder.h"
-#include "widgets/Dialogs.h"
+#include "widgets/HelpWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -99,31 +99,21 @@ int ExibeFormulario(QDialog* form) {
 }
 
 void AbreAjuda(const QString& topic) {
+    // The host's help file, where it is installed with a viewer, keeps its
+    // place; otherwise the program's own pages answer.
     const QString file = programFile(QStringLiteral("VELT9.chm"));
-    if (!QFile::exists(file)) {
-        showMessage({QStringLiteral("Arquivo de Ajuda"),
-                     QStringLiteral("O Arquivo de Ajuda do VELT 8.0 (VELT9.chm), \nNão foi "
-                                    "Encontrado, Faça uma Atualização do Item \"Arquivo de Ajuda "
-                                    "do VELT 8.0\"."),
-                     MessageIcon::Warning});
-        return;
-    }
-    // Windows' own viewer takes the topic after the file; the others open the file.
-    if (const QString hh = QStandardPaths::findExecutable(QStringLiteral("hh")); !hh.isEmpty()) {
-        if (ExecutaPrograma(hh, {QDir::toNativeSeparators(file) + topic}))
+    if (QFile::exists(file)) {
+        // Windows' own viewer takes the topic after the file; the others open the file.
+        if (const QString hh = QStandardPaths::findExecutable(QStringLiteral("hh"));
+            !hh.isEmpty() && ExecutaPrograma(hh, {QDir::toNativeSeparators(file) + topic}))
             return;
+        for (const char* viewer : {"xchm", "kchmviewer", "chmsee"}) {
+            const QString path = QStandardPaths::findExecutable(QLatin1String(viewer));
+            if (!path.isEmpty() && ExecutaPrograma(path, {file}))
+                return;
+        }
     }
-    for (const char* viewer : {"xchm", "kchmviewer", "chmsee"}) {
-        const QString path = QStandardPaths::findExecutable(QLatin1String(viewer));
-        if (!path.isEmpty() && ExecutaPrograma(path, {file}))
-            return;
-    }
-    showMessage({QStringLiteral("Arquivo de Ajuda"),
-                 QStringLiteral("O Arquivo de Ajuda do VELT 8.0 (VELT9.chm) foi encontrado, mas "
-                                "nenhum programa para abri-lo está instalado.\nInstale um "
-                                "visualizador de arquivos de ajuda (.chm), como o xchm ou o "
-                                "kchmviewer."),
-                 MessageIcon::Warning});
+    mostraAjuda(topic);
 }
 
 bool ExecutaPrograma(const QString& program, const QStringList& arguments) {

@@ -19,6 +19,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/FolderPicker.h"
 #include "widgets/FormStack.h"
+#include "widgets/HelpWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -193,7 +194,7 @@ private slots:
     void texts();
     void verificarCadastrosShowsTheFindings();
     void entitySearchTellsAFailedRead();
-    void helpFileWithoutViewerIsTold();
+    void helpWithoutFileOrViewerShowsOwnPage();
     void packageInformationListsTheLoadedModules();
     void terminationSignalClosesLikeTheWindow();
 
@@ -961,22 +962,34 @@ void TestGui::entitySearchTellsAFailedRead() {
     QSqlDatabase::removeDatabase("never-opened");
 }
 
-void TestGui::helpFileWithoutViewerIsTold() {
+// Without the host's help file, or with it but no viewer, the program's own
+// page of the topic answers; nothing is left to a message.
+void TestGui::helpWithoutFileOrViewerShowsOwnPage() {
     const QString chm = programFile("VELT9.chm");
     const auto cleanup = qScopeGuard([&] { QFile::remove(chm); });
+    const auto shownPage = [] {
+        QStringList pages;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<HelpWindow*>(w); h && h->isVisible())
+                pages << h->currentPage();
+        return pages;
+    };
     AbreAjuda("::/IDH_Topic2060.htm");
-    QCOMPARE(dialogs.messages.size(), 1);
-    QVERIFY(dialogs.messages.first().contains("Não foi Encontrado"));
-    dialogs.messages.clear();
+    QCOMPARE(shownPage(), QStringList{"exportacao.html"});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<HelpWindow*>(w))
+            delete w;
     QVERIFY(test::writeBytes(chm, "ITSF"));
     QTemporaryDir emptyPath;
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", emptyPath.path().toLocal8Bit());
     const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
-    AbreAjuda("::/IDH_Topic2060.htm");
-    QCOMPARE(dialogs.messages.size(), 1);
-    QVERIFY2(dialogs.messages.first().contains("nenhum programa para abri-lo"),
-             qPrintable(dialogs.messages.first()));
+    AbreAjuda("::/IDH_Topic1980.htm");
+    QCOMPARE(shownPage(), QStringList{"orgaos.html"});
+    QVERIFY(dialogs.messages.isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<HelpWindow*>(w))
+            delete w;
 }
 
 void TestGui::packageInformationListsTheLoadedModules() {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -39,6 +40,9 @@ private slots:
     void emptyDatabaseHasNothingToExport();
     void interruptCancelsAfterTheCurrentFile();
     void helpListsTheExitStatuses();
+    void usageErrorsInPortuguese_data();
+    void usageErrorsInPortuguese();
+    void manualPageNamesEveryOption();
     void monthRangeWritesEachMonthInOrder();
     void monthRangeStopsAtARefusedMonth();
     void rangeAndCheckUsageErrors();
@@ -140,7 +144,7 @@ void TestCli::refusesBadInputs_data() {
                                 << "Operação Cancelada Diretório (03";
     QTest::newRow("root that is not a folder")
         << QStringList{"--root", "FILE"} << 4 << "Operação Cancelada Diretório (";
-    QTest::newRow("unknown option") << QStringList{"--mes", "3"} << 64 << "Unknown option";
+    QTest::newRow("unknown option") << QStringList{"--mes", "3"} << 64 << "opção desconhecida: mes";
 }
 
 void TestCli::refusesBadInputs() {
@@ -186,6 +190,16 @@ void TestCli::missingDatabase() {
                                       "existe nesta pasta")),
         qPrintable(r.err));
     QVERIFY(QDir(root.path()).isEmpty());
+    QVERIFY(!r.err.contains(QStringLiteral("Velt.ini não foi encontrado")));
+
+    // No Velt.ini at all: the message says where it was looked for.
+    QTemporaryDir empty;
+    const Result none = run(baseArgs(root.path()), empty.path());
+    QCOMPARE(none.exitCode, 4);
+    QVERIFY2(none.err.contains(QStringLiteral("O arquivo Velt.ini não foi encontrado na pasta do "
+                                              "programa (%1).")
+                                   .arg(empty.path())),
+             qPrintable(none.err));
 }
 
 void TestCli::closedStandardOutputDoesNotStopTheRun() {
@@ -299,17 +313,17 @@ void TestCli::rangeAndCheckUsageErrors() {
     QTemporaryDir root;
     for (const char* range : {"12-01", "0-3", "1-13", "3-", "x"}) {
         const Result r = run({QStringLiteral("--months"), QString::fromLatin1(range)});
-        QVERIFY2(r.exitCode == 64 && r.err.contains(QStringLiteral("--months takes a range")),
+        QVERIFY2(r.exitCode == 64 && r.err.contains(QStringLiteral("--months recebe um intervalo")),
                  range);
     }
     const Result both = run(baseArgs(root.path()) << "--months" << "01-02");
     QCOMPARE(both.exitCode, 64);
-    QVERIFY(both.err.contains(QStringLiteral("--month and --months exclude each other")));
+    QVERIFY(both.err.contains(QStringLiteral("--month e --months não podem ser usadas juntas")));
     // The checks run alone, never mixed with a run that writes.
     for (const QStringList& mixed : {QStringList{"--check-data", "--package"},
                                      QStringList{"--check-folder", root.path(), "--package"}}) {
         const Result r = run(baseArgs(root.path()) + mixed);
-        QVERIFY2(r.exitCode == 64 && r.err.contains(QStringLiteral("runs alone")),
+        QVERIFY2(r.exitCode == 64 && r.err.contains(QStringLiteral("é usada sozinha")),
                  qPrintable(mixed.join(' ') + ": " + r.err));
     }
 }
@@ -317,10 +331,57 @@ void TestCli::rangeAndCheckUsageErrors() {
 void TestCli::helpListsTheExitStatuses() {
     const Result r = run({QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("Uso: kavra-export [opções]\n")), qPrintable(r.out));
+    QVERIFY(r.out.contains(QStringLiteral("\nOpções:\n  -h, --help ")));
     QVERIFY(r.out.contains(QStringLiteral("--municipio <N>")));
-    QVERIFY(r.out.contains(QStringLiteral("Exit status:")));
-    QVERIFY(r.out.contains(QStringLiteral(" 64  usage error")));
-    QVERIFY(r.out.contains(QStringLiteral("--check-folder <DIR>")));
+    QVERIFY(r.out.contains(QStringLiteral("Situação de saída:")));
+    QVERIFY(r.out.contains(QStringLiteral(" 64  erro de uso das opções")));
+    QVERIFY(r.out.contains(QStringLiteral("--check-folder <PASTA>")));
+    QVERIFY(r.out.contains(QStringLiteral("--sem-obras ")));
+    // Nothing of Qt's own English help is left.
+    for (const char* english : {"Usage:", "Options:", "Displays", "Exit status"})
+        QVERIFY2(!r.out.contains(QLatin1String(english)), english);
+    for (const QString& line : r.out.split('\n'))
+        QVERIFY2(line.size() <= 79, qPrintable(line));
+}
+
+// Usage errors, the parser's own included, are told in Portuguese.
+void TestCli::usageErrorsInPortuguese_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing value") << QStringList{"--month"} << "falta o valor depois de --month";
+    QTest::newRow("flag with a value")
+        << QStringList{"--package=sim"} << "valor inesperado depois de --package";
+    QTest::newRow("bad kind of entity")
+        << QStringList{"--tipo-entidade", "7"} << "--tipo-entidade deve ser 0, 1 ou 2";
+    QTest::newRow("both toggles")
+        << QStringList{"--obras", "--sem-obras"} << "--obras e --sem-obras não podem ser usadas juntas";
+}
+
+void TestCli::usageErrorsInPortuguese() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Result r = run(args);
+    QCOMPARE(r.exitCode, 64);
+    QVERIFY2(r.err.startsWith(QStringLiteral("kavra-export: ") + message + QStringLiteral("\n")),
+             qPrintable(r.err));
+    QVERIFY(r.err.contains(QStringLiteral("Use 'kavra-export --help' para ver as opções.")));
+}
+
+// The manual page documents every option that --help lists.
+void TestCli::manualPageNamesEveryOption() {
+    const Result r = run({QStringLiteral("--help")});
+    QString page = QString::fromUtf8(test::readAll(KAVRA_SOURCE_DIR "/docs/kavra-export.1"));
+    QVERIFY(!page.isEmpty());
+    page.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    static const QRegularExpression option(QStringLiteral("(?:^|[ ,])(--[a-z-]+)"));
+    QStringList options;
+    for (auto m = option.globalMatch(r.out); m.hasNext();)
+        options << m.next().captured(1);
+    options.removeDuplicates();
+    QVERIFY(options.size() > 20);
+    for (const QString& o : options)
+        QVERIFY2(page.contains(o), qPrintable(o));
 }
 
 void TestCli::errorReportThatCannotBeWritten() {

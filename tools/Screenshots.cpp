@@ -1,0 +1,100 @@
+// Saves the README's pictures of the desktop program: the export form after a
+// March run of the demo database, and the organs register.
+//   kavra-screenshots --program-dir DEMO OUTPUT_FOLDER
+#include "app/ExportForm.h"
+#include "app/MainWindow.h"
+#include "data/Connection.h"
+#include "data/ProgramFolder.h"
+#include "registers/OrgaoDAK.h"
+#include "widgets/Dialogs.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTextStream>
+#include <QTimer>
+#include <memory>
+
+using namespace kavra;
+
+namespace {
+// The run's closing message would wait for a click nobody makes.
+class QuietDialogs : public app::Dialogs {
+public:
+    void show(const UserMessage& m) override { QTextStream(stdout) << m.text << '\n'; }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    bool askYesNo(const UserMessage&) override { return false; }
+    std::optional<QString> askSaveFileName(const QString&, const QString&,
+                                           const QString&) override {
+        return std::nullopt;
+    }
+};
+
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool save(QWidget* widget, const QString& path) {
+    const bool ok = widget->grab().save(path);
+    QTextStream(stdout) << (ok ? "gravado " : "falhou ") << path << '\n';
+    return ok;
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KAV-RA"));
+    const QStringList arguments = takeProgramDirOption(QApplication::arguments());
+    if (arguments.size() != 2) {
+        QTextStream(stderr) << "uso: kavra-screenshots --program-dir DEMO PASTA_DAS_IMAGENS\n";
+        return 64;
+    }
+    const QDir out(arguments.at(1));
+    QuietDialogs dialogs;
+    app::Dialogs::install(&dialogs);
+    const ConnectionStart start = Connection::start();
+    if (!start.ok()) {
+        QTextStream(stderr) << start.failure->text << '\n';
+        return 1;
+    }
+
+    bool ok = true;
+    {
+        app::MainWindow window(QStringLiteral("contador"));
+        window.resize(1280, 800);
+        window.show();
+        window.gerarArquivos();
+        app::ExportForm* form = window.exportForm();
+        form->cboMesDAK->setCurrentIndex(2);
+        const QString root = QDir(programFolder()).filePath(QStringLiteral("export/"));
+        QDir().mkpath(root);
+        form->edCaminho->setText(root);
+        form->edMunicipio->setText(QStringLiteral("035"));
+        form->edEmpresa->setText(QStringLiteral("1"));
+        QEventLoop run;
+        QObject::connect(form, &app::ExportForm::runFinished, &run, &QEventLoop::quit);
+        form->btnGeraArq->click();
+        run.exec();
+        settle(300);
+        ok = save(&window, out.filePath(QStringLiteral("exportacao.png"))) && ok;
+    }
+    {
+        app::OrgaoDAK form;
+        form.show();
+        settle(300);
+        // The town hall's record opened from the list, as a user does.
+        emit form.grid->doubleClicked(form.grid->model()->index(0, 0));
+        settle(200);
+        ok = save(&form, out.filePath(QStringLiteral("cadastro-orgaos.png"))) && ok;
+    }
+    Connection::close();
+    return ok ? 0 : 1;
+}
