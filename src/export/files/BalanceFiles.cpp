@@ -77,7 +77,7 @@ void writeExpenseBalance(const RunContext& run, const ExpenseBalanceRow& b, File
 constexpr int kSeqBalancete = 302;
 
 // What the log says of a ficha that BD leaves out. Both tables may miss it:
-// the one entry names both.
+// the one entry names both, within the log's 256 characters.
 ErrorLogEntry leftOutEntry(const FichaLeftOut& f) {
     QStringList missing, solutions;
     if (f.catecMissing) {
@@ -97,9 +97,8 @@ ErrorLogEntry leftOutEntry(const FichaLeftOut& f) {
     return {kSeqBalancete, QStringLiteral("E"), QStringLiteral("BALANCETE"),
             QStringLiteral("FICHA: %1").arg(f.ficha),
             missing.join(QStringLiteral(" E ")) +
-                QStringLiteral(": O BALANCETE DE DESPESAS (BD) DEIXA A FICHA DE FORA, COM SUA "
-                               "DOTAÇÃO E SEUS MOVIMENTOS, QUE OS DEMAIS ARQUIVOS (NE, LQ, NP...) "
-                               "INFORMAM"),
+                QStringLiteral(": O BALANCETE DE DESPESAS (BD) DEIXA A FICHA DE FORA, COM "
+                               "DOTAÇÃO E MOVIMENTOS, QUE OS DEMAIS ARQUIVOS INFORMAM"),
             solutions.join(QStringLiteral("; "))};
 }
 

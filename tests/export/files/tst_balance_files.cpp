@@ -141,8 +141,12 @@ void TestBalanceFiles::expenseBalanceLogsTheFichasItLeavesOut() {
         " CATEC, DOTAC) VALUES (7, 1, 'N', '04', '122', '0002', '2001', '0007', '3.3.90.93.00', 50)",
         "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, ACAO,"
         " CATEC, DOTAC) VALUES (8, 9, 'N', '04', '122', '0002', '1999', '0007', '3.3.90.30.00', 60)",
+        // Both codes unknown, each as wide as the host keeps it.
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, ACAO,"
+        " CATEC, DOTAC) VALUES (9, 1, 'N', '04', '122', '0002', '1998', '0007', '3.3.90.93.01', 70)",
         "INSERT INTO DESPES (PKEMP, FICHA, CODIF, VADEM, DATAE) VALUES (1, 7, 1, 20, '05.03.2011')",
         "INSERT INTO DESALD (FICHA, DTLAN, IE, VALOR) VALUES (8, '07.02.2011', 1, 5)",
+        "INSERT INTO DESALD (FICHA, DTLAN, IE, VALOR) VALUES (9, '31.03.2011', 1, 5)",
     }));
     ExportRun& run = f->prepare(f->inputs(3));
     BALANCETES(run);
@@ -155,8 +159,13 @@ void TestBalanceFiles::expenseBalanceLogsTheFichasItLeavesOut() {
     QCOMPARE(f->recorder.finished.at(1).name, QString("BD201103.BAL"));
     QCOMPARE(f->recorder.finished.at(1).status, FileStatus::DadosIncorretos);
 
-    const QString tail = ": O BALANCETE DE DESPESAS (BD) DEIXA A FICHA DE FORA, COM SUA DOTAÇÃO E "
-                         "SEUS MOVIMENTOS, QUE OS DEMAIS ARQUIVOS (NE, LQ, NP...) INFORMAM";
+    const QString tail = ": O BALANCETE DE DESPESAS (BD) DEIXA A FICHA DE FORA, COM DOTAÇÃO E "
+                         "MOVIMENTOS, QUE OS DEMAIS ARQUIVOS INFORMAM";
+    const QString catecSolution = "INCLUA A CLASSIFICAÇÃO NA TABELA DE CATEGORIAS ECONÔMICAS OU "
+                                  "CORRIJA A CLASSIFICAÇÃO DA FICHA NO MODULO \"ORÇAMENTO\"";
+    const QString projativSolution = "INCLUA O PROJETO/ATIVIDADE NA TABELA DE PROJETOS E "
+                                     "ATIVIDADES OU CORRIJA O PROJETO/ATIVIDADE DA FICHA NO "
+                                     "MODULO \"ORÇAMENTO\"";
     QList<QStringList> entries;
     for (const ErrorLogEntry& e : run.errorLog().entries())
         entries << QStringList{QString::number(e.seq), e.tipo, e.id, e.erro, e.solucao};
@@ -164,13 +173,16 @@ void TestBalanceFiles::expenseBalanceLogsTheFichasItLeavesOut() {
              (QList<QStringList>{
                  {"302", "BALANCETE", "FICHA: 7",
                   "CLASSIFICAÇÃO 3.3.90.93.00 NÃO CADASTRADA NA TABELA DE CATEGORIAS" + tail,
-                  "INCLUA A CLASSIFICAÇÃO NA TABELA DE CATEGORIAS ECONÔMICAS OU CORRIJA A "
-                  "CLASSIFICAÇÃO DA FICHA NO MODULO \"ORÇAMENTO\""},
+                  catecSolution},
                  {"302", "BALANCETE", "FICHA: 8",
                   "PROJETO/ATIVIDADE 1999 NÃO CADASTRADO NA TABELA DE PROJETOS E ATIVIDADES" +
                       tail,
-                  "INCLUA O PROJETO/ATIVIDADE NA TABELA DE PROJETOS E ATIVIDADES OU CORRIJA O "
-                  "PROJETO/ATIVIDADE DA FICHA NO MODULO \"ORÇAMENTO\""},
+                  projativSolution},
+                 {"302", "BALANCETE", "FICHA: 9",
+                  "CLASSIFICAÇÃO 3.3.90.93.01 NÃO CADASTRADA NA TABELA DE CATEGORIAS E "
+                  "PROJETO/ATIVIDADE 1998 NÃO CADASTRADO NA TABELA DE PROJETOS E ATIVIDADES" +
+                      tail,
+                  catecSolution + "; " + projativSolution},
              }));
 }
 
