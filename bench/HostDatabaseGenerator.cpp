@@ -938,7 +938,9 @@ double YearProfile::averageMonth() const {
     return std::accumulate(paidByMonth.cbegin(), paidByMonth.cend(), 0.0) / 12.0;
 }
 
-bool readYearProfile(const QSqlDatabase& db, YearProfile* profile, QString* error) {
+namespace {
+
+bool readProfile(const QSqlDatabase& db, YearProfile* profile, QString* error) {
     // A commitment's own rows and its annulments' (payments returned on an
     // annulment are booked on the annulment's key). Half a cent of slack for
     // the sums of doubles.
@@ -1003,6 +1005,19 @@ bool readYearProfile(const QSqlDatabase& db, YearProfile* profile, QString* erro
     while (q.next())
         profile->paidByMonth[std::size_t(q.value(0).toInt() - 1)] = q.value(1).toDouble();
     return true;
+}
+
+} // namespace
+
+bool readYearProfile(const QString& path, YearProfile* profile, QString* error) {
+    const QString name = QStringLiteral("year profile");
+    bool read = false;
+    {
+        const QSqlDatabase db = openDatabase(name, QFileInfo(path).absoluteFilePath(), error);
+        read = db.isOpen() && readProfile(db, profile, error);
+    }
+    QSqlDatabase::removeDatabase(name);
+    return read;
 }
 
 QSqlDatabase openDatabase(const QString& connectionName, const QString& path, QString* error) {
