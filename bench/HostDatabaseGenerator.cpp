@@ -197,8 +197,9 @@ private:
         Inserter payment(
             m_db,
             QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VADEM) VALUES (?, ?, ?, ?)"));
-        const int commitments = 80000 * m_scale;
-        const int unknownSupplierEvery = 80000 / kCommitmentsWithUnknownSupplier;
+        constexpr int commitmentsPerScale = 80000;
+        const int commitments = commitmentsPerScale * m_scale;
+        const int unknownSupplierEvery = commitmentsPerScale / kCommitmentsWithUnknownSupplier;
         const int extraFichas = 40;
         int pk = 0;
         for (int i = 0; i < commitments; ++i) {
