@@ -197,8 +197,9 @@ private:
         Inserter payment(
             m_db,
             QStringLiteral("INSERT INTO DESSUB (PKEMP, NUMSUB, DTPAG, VADEM) VALUES (?, ?, ?, ?)"));
-        const int commitments = 80000 * m_scale;
-        const int unknownSupplierEvery = 80000 / kCommitmentsWithUnknownSupplier;
+        constexpr int commitmentsPerScale = 80000;
+        const int commitments = commitmentsPerScale * m_scale;
+        const int unknownSupplierEvery = commitmentsPerScale / kCommitmentsWithUnknownSupplier;
         const int extraFichas = 40;
         int pk = 0;
         for (int i = 0; i < commitments; ++i) {
@@ -938,7 +939,9 @@ double YearProfile::averageMonth() const {
     return std::accumulate(paidByMonth.cbegin(), paidByMonth.cend(), 0.0) / 12.0;
 }
 
-bool readYearProfile(const QSqlDatabase& db, YearProfile* profile, QString* error) {
+namespace {
+
+bool readProfile(const QSqlDatabase& db, YearProfile* profile, QString* error) {
     // A commitment's own rows and its annulments' (payments returned on an
     // annulment are booked on the annulment's key). Half a cent of slack for
     // the sums of doubles.
@@ -1003,6 +1006,19 @@ bool readYearProfile(const QSqlDatabase& db, YearProfile* profile, QString* erro
     while (q.next())
         profile->paidByMonth[std::size_t(q.value(0).toInt() - 1)] = q.value(1).toDouble();
     return true;
+}
+
+} // namespace
+
+bool readYearProfile(const QString& path, YearProfile* profile, QString* error) {
+    const QString name = QStringLiteral("year profile");
+    bool read = false;
+    {
+        const QSqlDatabase db = openDatabase(name, QFileInfo(path).absoluteFilePath(), error);
+        read = db.isOpen() && readProfile(db, profile, error);
+    }
+    QSqlDatabase::removeDatabase(name);
+    return read;
 }
 
 QSqlDatabase openDatabase(const QString& connectionName, const QString& path, QString* error) {

@@ -29,8 +29,8 @@ struct GeneratedCounts {
     int works = 0;
     int assets = 0;
     int assetMovements = 0;
-    int procurements = 0;   // processes (CADLIC)
-    int quotations = 0;     // their items' quotations (CADPRO)
+    int procurements = 0; // processes (CADLIC)
+    int quotations = 0;   // their items' quotations (CADPRO)
     int approvedBudget = 0; // rows of the approved budget (DESORC)
     int units = 0;          // budget units (TABUNIDADE)
     int managers = 0;       // KAVRA_GEST
@@ -57,7 +57,8 @@ struct YearProfile {
 
     double averageMonth() const;
 };
-bool readYearProfile(const QSqlDatabase& db, YearProfile* profile, QString* error);
+// Reads it from the database file at `path`, on a connection of its own.
+bool readYearProfile(const QString& path, YearProfile* profile, QString* error);
 
 // Opens a database file with the embedded engine and the default credentials.
 QSqlDatabase openDatabase(const QString& connectionName, const QString& path, QString* error);

@@ -29,26 +29,20 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    std::printf(
-        "%s: scale %d, %d budget fichas, %d budget changes, %d commitments, %d "
-        "liquidations, %d payments, %d invoices, %d invoice items, %d payment "
-        "allocations, %d revenue entries, %d contracts, %d works, %d assets, %d asset "
-        "movements, %d procurement processes with %d quotations, %d approved budget rows, %d "
-        "budget units, %d managers, built in %.1f s\n",
-        qPrintable(path), scale, counts.budgetFichas, counts.changes, counts.commitments,
-        counts.liquidations, counts.payments, counts.invoices, counts.invoiceItems,
-        counts.allocations, counts.revenueEntries, counts.contracts, counts.works, counts.assets,
-        counts.assetMovements, counts.procurements, counts.quotations, counts.approvedBudget,
-        counts.units, counts.managers, double(timer.elapsed()) / 1000.0);
+    std::printf("%s: scale %d, %d budget fichas, %d budget changes, %d commitments, %d "
+                "liquidations, %d payments, %d invoices, %d invoice items, %d payment "
+                "allocations, %d revenue entries, %d contracts, %d works, %d assets, %d asset "
+                "movements, %d procurement processes with %d quotations, %d approved budget rows, %d "
+                "budget units, %d managers, built in %.1f s\n",
+                qPrintable(path), scale, counts.budgetFichas, counts.changes, counts.commitments,
+                counts.liquidations, counts.payments, counts.invoices, counts.invoiceItems,
+                counts.allocations, counts.revenueEntries, counts.contracts, counts.works,
+                counts.assets, counts.assetMovements, counts.procurements, counts.quotations,
+                counts.approvedBudget, counts.units, counts.managers,
+                double(timer.elapsed()) / 1000.0);
 
     kavra::bench::YearProfile year;
-    bool read = false;
-    {
-        QSqlDatabase db = kavra::bench::openDatabase(QStringLiteral("profile"), path, &error);
-        read = db.isOpen() && kavra::bench::readYearProfile(db, &year, &error);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("profile"));
-    if (!read) {
+    if (!kavra::bench::readYearProfile(path, &year, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

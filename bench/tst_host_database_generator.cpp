@@ -27,13 +27,7 @@ void TestHostDatabaseGenerator::initTestCase() {
     const QString path = m_dir.filePath(QStringLiteral("bench.fdb"));
     QString error;
     QVERIFY2(bench::generateHostDatabase(path, 1, &m_counts, &error), qPrintable(error));
-    bool read = false;
-    {
-        QSqlDatabase db = bench::openDatabase(QStringLiteral("profile"), path, &error);
-        read = db.isOpen() && bench::readYearProfile(db, &m_year, &error);
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("profile"));
-    QVERIFY2(read, qPrintable(error));
+    QVERIFY2(bench::readYearProfile(path, &m_year, &error), qPrintable(error));
 }
 
 void TestHostDatabaseGenerator::paymentsSpreadOverTheYear() {
