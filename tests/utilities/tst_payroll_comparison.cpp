@@ -162,7 +162,8 @@ void TestPayrollComparison::faultyLinesAreNamed_data() {
     QTest::newRow("line of 70 KB") << QByteArray(70 * 1024, 'x') + "\r\n" << "longa demais";
     // Each value fits the column; their sum does not, and is never wrapped around.
     QTest::newRow("total beyond the column")
-        << fpLine("20110131", "99999999999999.9999") << "a soma dos valores passa de";
+        << fpLine("20110131", "99999999999999.9999")
+        << "a soma dos valores passa de 99.999.999.999.999,9999";
 }
 
 void TestPayrollComparison::faultyLinesAreNamed() {
