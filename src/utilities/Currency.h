@@ -13,6 +13,8 @@ inline constexpr Currency kCurrencyScale = 10000;
 // The largest amount a VALOR column holds, a value or a total: fourteen whole
 // digits and four decimals (99.999.999.999.999,9999).
 inline constexpr Currency kMaxCurrency = 999'999'999'999'999'999;
+// The same as messages write it (two decimals would round it up).
+inline constexpr char kMaxCurrencyText[] = "99.999.999.999.999,9999";
 
 // "1234.56", "-7", "0.0001": digits with an optional sign and at most four
 // decimals after a point. Anything else (a comma, a letter, five decimals,

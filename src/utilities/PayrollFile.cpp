@@ -198,7 +198,7 @@ PayrollFile readPayrollFile(const QString& path) {
                 out.error = lineError(
                     number, QStringLiteral("a soma dos valores passa de %1, o maior total que a "
                                            "coluna VALOR comporta.")
-                                .arg(currencyGrouped(kMaxCurrency)));
+                                .arg(QLatin1String(kMaxCurrencyText)));
                 return out;
             }
             out.m_total = total;

@@ -84,7 +84,7 @@ std::optional<Currency> liquidationsTotal(const QList<PayrollLiquidation>& rows,
             if (error)
                 *error = QStringLiteral("A soma das liquidações da folha passa de %1, o maior "
                                         "total que a coluna VALOR comporta (empenho %2).")
-                             .arg(currencyGrouped(kMaxCurrency), l.nempg);
+                             .arg(QLatin1String(kMaxCurrencyText), l.nempg);
             return std::nullopt;
         }
         sum = next;

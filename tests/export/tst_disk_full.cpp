@@ -32,6 +32,7 @@ private slots:
     void savedFilesKeepTheirOldVersion_data();
     void savedFilesKeepTheirOldVersion();
     void runOnAFullDiskEndsWithTheReason();
+    void lockThatCannotBeMadeIsNoOtherRun_data();
     void lockThatCannotBeMadeIsNoOtherRun();
 };
 
@@ -145,15 +146,24 @@ void TestDiskFull::runOnAFullDiskEndsWithTheReason() {
     QVERIFY(ui.messages[0].text.contains(stopped.name));
 }
 
+void TestDiskFull::lockThatCannotBeMadeIsNoOtherRun_data() {
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << false << "disco está cheio";
+    QTest::newRow("read-only root") << true << "sem permissão para gravar na pasta";
+}
+
 // A lock file that cannot be made is a file error with its reason, never
 // "another run is using the folder": there is no run to wait for.
 void TestDiskFull::lockThatCannotBeMadeIsNoOtherRun() {
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reason);
     test::SmallDisk disk(64);
     NEED_SMALL_DISK(disk);
     test::ProgramFixture program;
     QVERIFY(program.withConnection(true));
     QVERIFY(QDir().mkdir(disk.path() + QStringLiteral("/03")));
-    QVERIFY(disk.fill());
+    QVERIFY(readOnly ? disk.makeReadOnly() : disk.fill());
 
     ExportInputs in;
     in.month = 3;
@@ -167,7 +177,7 @@ void TestDiskFull::lockThatCannotBeMadeIsNoOtherRun() {
     const QString text = ui.messages[0].text;
     QCOMPARE(ui.messages[0].icon, MessageIcon::Error);
     QVERIFY2(text.contains(QStringLiteral("KAVRA_EXPORTACAO.LCK")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("disco está cheio")), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("outra geração")), qPrintable(text));
     QCOMPARE(QDir(disk.path() + QStringLiteral("/03")).entryList(QDir::Files | QDir::Hidden),
              QStringList());

@@ -43,6 +43,14 @@ SmallDisk::~SmallDisk() {
     }
 }
 
+bool SmallDisk::makeReadOnly() const {
+    QString output;
+    return m_mounted && runQuietly(QStringLiteral("mount"),
+                                   {QStringLiteral("-o"), QStringLiteral("remount,ro"),
+                                    m_dir.path()},
+                                   &output);
+}
+
 bool SmallDisk::fill(qint64 keepBytes) const {
     QFile filler(m_dir.filePath(QStringLiteral("filler")));
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -20,6 +20,8 @@ public:
     QString path() const { return m_dir.path(); }
     // Writes a filler file until the disk is full, leaving `keepBytes` free at most.
     bool fill(qint64 keepBytes = 0) const;
+    // Mounts the filesystem again read-only (what is on it stays readable).
+    bool makeReadOnly() const;
 
 private:
     QTemporaryDir m_dir;

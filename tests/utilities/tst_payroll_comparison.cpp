@@ -7,6 +7,7 @@
 #include "export/DataPacket.h"
 #include "export/ExportParams.h"
 #include "export/files/FileGroups.h"
+#include "utilities/CopyFileForm.h"
 #include "utilities/FileCopy.h"
 #include "utilities/PayrollComparisonForm.h"
 #include "utilities/PayrollFile.h"
@@ -74,6 +75,7 @@ private slots:
     void limitsThatHold();
     void otherMonthsAreRefused_data();
     void otherMonthsAreRefused();
+    void copyFormAsksTheCheckFirst();
     void copyOnAFullDiskFails_data();
     void copyOnAFullDiskFails();
     void liquidationsAreTheLiquidationFilesPayroll();
@@ -160,7 +162,8 @@ void TestPayrollComparison::faultyLinesAreNamed_data() {
     QTest::newRow("line of 70 KB") << QByteArray(70 * 1024, 'x') + "\r\n" << "longa demais";
     // Each value fits the column; their sum does not, and is never wrapped around.
     QTest::newRow("total beyond the column")
-        << fpLine("20110131", "99999999999999.9999") << "a soma dos valores passa de";
+        << fpLine("20110131", "99999999999999.9999")
+        << "a soma dos valores passa de 99.999.999.999.999,9999";
 }
 
 void TestPayrollComparison::faultyLinesAreNamed() {
@@ -221,6 +224,36 @@ void TestPayrollComparison::otherMonthsAreRefused() {
         QVERIFY2(found.isEmpty(), qPrintable(found));
     else
         QVERIFY2(found.contains(refusal), qPrintable(found));
+}
+
+// "Copiar Arquivo" checks the source in the field when pressed: April's file
+// never reaches March's folder, March's does.
+void TestPayrollComparison::copyFormAsksTheCheckFirst() {
+    RecordingDialogs dialogs;
+    app::Dialogs::install(&dialogs);
+    const auto restore = qScopeGuard([] { app::Dialogs::install(nullptr); });
+    QTemporaryDir dir;
+    const QString april = dir.filePath(QStringLiteral("FP201104.CPF"));
+    const QString march = dir.filePath(QStringLiteral("FP201103.CPF"));
+    QVERIFY(writeBytes(april, fpLine("20110430", "2.00").replace(",201101,", ",201104,")));
+    QVERIFY(writeBytes(march, fpLine("20110331", "2.00").replace(",201101,", ",201103,")));
+    const QString folder = dir.filePath(QStringLiteral("export/03"));
+    QVERIFY(QDir().mkpath(folder));
+
+    app::CopyFileForm form(april, folder + QStringLiteral("/FP201104.CPF"), nullptr,
+                           [](const QString& source) { return payrollCopyRefusal(source, 3, 2011); });
+    form.copiar();
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY2(dialogs.messages[0].contains(QStringLiteral("Competência 04/2011")),
+             qPrintable(dialogs.messages[0]));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+
+    dialogs.messages.clear();
+    form.edOrigem->setText(march);
+    form.edDestino->setText(folder + QStringLiteral("/FP201103.CPF"));
+    form.copiar();
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("Arquivo Copiado Com Sucesso!")});
+    QCOMPARE(readAll(folder + QStringLiteral("/FP201103.CPF")), readAll(march));
 }
 
 void TestPayrollComparison::copyOnAFullDiskFails_data() {
