@@ -83,6 +83,7 @@ private slots:
     void comparesOnlyPairsWhoseFilesWereProduced();
     void explanationsGoToTheirUnit();
     void entryAndLineOfADifference();
+    void sumTooLargeIsNotCompared();
     void amountsReadExactly_data();
     void amountsReadExactly();
 
@@ -259,6 +260,23 @@ void TestCrossCheck::entryAndLineOfADifference() {
         entryIds << crossCheckEntry(d).id;
     QCOMPARE(entryIds, (QStringList{"LQ201103.DCD x BD201103.BAL ÓRGÃO: 01 UNIDADE: 05",
                                     "NP201103.DCD x BD201103.BAL ÓRGÃO: 01 UNIDADE: 05"}));
+}
+
+// Totals are exact or not given: a sum past what cents can hold makes the
+// file unreadable for the comparison instead of wrapping around.
+void TestCrossCheck::sumTooLargeIsNotCompared() {
+    QTemporaryDir dir;
+    QVERIFY(writeBytes(dir.filePath("NE201103.DCD"),
+                       crlfLines({ne("01", "92233720368547758.07"), ne("01", "0.01")})));
+    QVERIFY(writeBytes(dir.filePath("BD201103.BAL"),
+                       crlfLines({bd("01", "0.00", "0.00", "0.00", "0.00")})));
+    const CrossCheckResult result = crossCheck(dir.path(), "201103", [&](const QString& name) {
+        return QFile::exists(dir.filePath(name));
+    });
+    QCOMPARE(result.unreadable.size(), 1);
+    QVERIFY2(result.unreadable[0].startsWith(QStringLiteral("NE201103.DCD: ")),
+             qPrintable(result.unreadable[0]));
+    QVERIFY(result.pairs.isEmpty());
 }
 
 void TestCrossCheck::amountsReadExactly_data() {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -84,6 +85,7 @@ bool sumSide(const QString& path, const CrossSide& side, const Layouts& layouts,
         return true; // produced empty
     const SideFields where = fieldsOf(side, layouts);
     const QByteArray type = '"' + side.type + '"';
+    bool overflow = false;
     const auto problem = readRecordLines(
         path,
         [&](QByteArrayView line, bool) {
@@ -97,12 +99,19 @@ bool sumSide(const QString& path, const CrossSide& side, const Layouts& layouts,
             if (side.positiveOnly && cents <= 0)
                 return;
             qint64& sum = sums[{unquoted(fields[where.organ]), unquoted(fields[where.unit])}];
-            sum += side.negated ? -cents : cents;
+            const qint64 add = side.negated ? -cents : cents;
+            constexpr qint64 max = std::numeric_limits<qint64>::max();
+            if ((add > 0 && sum > max - add) || (add < 0 && sum < -max - add))
+                overflow = true;
+            else
+                sum += add;
         },
         [] {});
     if (problem)
         *error = *problem;
-    return !problem;
+    else if (overflow)
+        *error = QStringLiteral("a soma dos valores passa do maior valor que se pode somar");
+    return !problem && !overflow;
 }
 
 QString fileName(const CrossSide& side, const QString& stamp) {
