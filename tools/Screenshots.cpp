@@ -1,5 +1,5 @@
 // Saves the README's pictures of the desktop program: the export form after a
-// March run of the demo database, and the organs register.
+// March run of the demo database, its help page, and the organs register.
 //   kavra-screenshots --program-dir DEMO OUTPUT_FOLDER
 #include "app/ExportForm.h"
 #include "app/MainWindow.h"
@@ -7,11 +7,13 @@
 #include "data/ProgramFolder.h"
 #include "registers/OrgaoDAK.h"
 #include "widgets/Dialogs.h"
+#include "widgets/HelpWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -85,6 +87,15 @@ int main(int argc, char* argv[]) {
         run.exec();
         settle(300);
         ok = save(&window, out.filePath(QStringLiteral("exportacao.png"))) && ok;
+        // F1 on the form, as a user asks what it wants.
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(form->edMunicipio, &f1);
+        settle(300);
+        app::HelpWindow* help = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* h = qobject_cast<app::HelpWindow*>(w); h && h->isVisible())
+                help = h;
+        ok = help && save(help, out.filePath(QStringLiteral("ajuda.png"))) && ok;
     }
     {
         app::OrgaoDAK form;
