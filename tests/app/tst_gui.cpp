@@ -534,13 +534,13 @@ void TestGui::refusalSendsFocusToItsField_data() {
            "\"Cadastros\" - \"Arquivo \"OR....BAS\" - Cadastro de Orgãos\" ou informe outro "
            "município."
         << "edMunicipio" << false;
-    // The registers check takes the inputs as the run takes them. Bound as a
-    // 32-bit integer this municipality checked 35's registers.
-    QTest::newRow("check: municipality that wraps")
+    // The registers check takes the inputs as the run takes them (the field
+    // holds three characters; a value that would wrap when bound is refused
+    // by the same check on the command line).
+    QTest::newRow("check: municipality not digits")
         << 2 << "1"
-        << "4294967331"
-        << "O Código do Município (4294967331) não é Válido!\nInforme somente números, no "
-           "máximo três."
+        << "3x"
+        << "O Código do Município (3x) não é Válido!\nInforme somente números, no máximo três."
         << "edMunicipio" << true;
     QTest::newRow("check: no month") << -1 << "1"
                                      << "035"

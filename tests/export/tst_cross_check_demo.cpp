@@ -112,7 +112,8 @@ void TestCrossCheckDemo::handEditedCopyShowsItsDifference() {
 
 // A ficha whose classification is not in the category table: the balance
 // leaves it out, the documents carry its movements. The run logs one entry
-// per pair that differs, for the ficha's unit, and keeps the files.
+// per pair that differs, for the ficha's unit, explained by the balance's own
+// entry for the ficha; the balance is marked for that entry, not for the pairs.
 void TestCrossCheckDemo::fichaOutsideTheCategoriesIsLoggedPerUnit() {
     test::GeneratorFixture fx(true);
     QVERIFY(fx.ready());
@@ -142,7 +143,9 @@ void TestCrossCheckDemo::fichaOutsideTheCategoriesIsLoggedPerUnit() {
         ids << e.id;
         QVERIFY2(e.id.endsWith(unit), qPrintable(e.id));
         QCOMPARE(e.seq, 991);
-        QVERIFY2(e.solucao.startsWith(QStringLiteral("Nenhum erro desta geração explica")),
+        QVERIFY2(e.solucao.startsWith(QStringLiteral("A diferença vem dos erros abaixo")),
+                 qPrintable(e.solucao));
+        QVERIFY2(e.solucao.contains(QStringLiteral("BALANCETE | FICHA: %1").arg(ficha)),
                  qPrintable(e.solucao));
     }
     QVERIFY2(ids.first().startsWith(QStringLiteral("NE201103.DCD x BD201103.BAL ÓRGÃO: ")),
@@ -151,10 +154,10 @@ void TestCrossCheckDemo::fichaOutsideTheCategoriesIsLoggedPerUnit() {
     const QList<CrossDifference> again =
         explainDifferences(checkFolder(run.monthFolderPath(), "201103"), {}, {});
     QCOMPARE(again.size(), entries.size());
-    // No file is marked or removed for it.
+    // The balance is marked for the ficha; the pairs remove no file.
     for (const StatusLine& l : fx.recorder.finished)
         if (l.name == QLatin1String("BD201103.BAL"))
-            QCOMPARE(l.status, FileStatus::ComSucesso);
+            QCOMPARE(l.status, FileStatus::DadosIncorretos);
     QVERIFY(fx.exists("03/BD201103.BAL"));
     QVERIFY(fx.recorder.texts().contains(
         QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!")));
