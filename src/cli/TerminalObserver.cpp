@@ -4,7 +4,12 @@
 #include "export/StatusList.h"
 
 #include <cstdio>
+#ifdef Q_OS_WIN
+#include <io.h>
+#define isatty _isatty
+#else
 #include <unistd.h>
+#endif
 
 namespace kavra::cli {
 

@@ -31,20 +31,6 @@ bool fetchNext(QSqlQuery& q) {
     return checked(q, q.next());
 }
 
-bool fetchFirst(QSqlQuery& q) {
-    return checked(q, q.first());
-}
-
-int countRows(QSqlQuery& q) {
-    // last() reads every row into the driver's cache and stops quietly at a
-    // failing one, so the error must be looked at even when it returns true.
-    if (!checked(q, q.last()))
-        return 0;
-    const int count = q.at() + 1;
-    fetchFirst(q);
-    return count;
-}
-
 QVariant firstValue(const QSqlDatabase& db, const Sql& statement) {
     QSqlQuery q = runStatement(db, statement);
     return fetchNext(q) ? q.value(0) : QVariant();

@@ -16,9 +16,6 @@ QSqlQuery runStatement(const QSqlDatabase& db, const Sql& statement, bool forwar
 // deliver (a conversion error in row 2, a lost connection) throws QueryError
 // instead of looking like the end of the rows.
 bool fetchNext(QSqlQuery& q);
-bool fetchFirst(QSqlQuery& q);
-// Number of rows of a scrollable query; leaves it on its first row.
-int countRows(QSqlQuery& q);
 // The first row's first value, or a null QVariant when there is no row.
 QVariant firstValue(const QSqlDatabase& db, const Sql& statement);
 

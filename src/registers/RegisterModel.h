@@ -21,7 +21,7 @@ struct RegisterTable {
     // not named here are never touched.
     QStringList columns;
     // The detail row: these columns and any read-only ones joined in, for the
-    // The key column, or the key's columns separated by commas or blanks.
+    // form's fields; each '?' is bound, in order, to a part of the key.
     QString detailSelect;
     // Columns a row cannot be stored without (joined ones included).
     QStringList required;

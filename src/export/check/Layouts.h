@@ -58,7 +58,6 @@ public:
 
     const RecordLayout* find(const QByteArray& type) const;
     bool hasCatalogue(const QString& catalogue) const { return m_catalogues.contains(catalogue); }
-    const QList<QString>& catalogues() const { return m_catalogues; }
 
 private:
     QHash<QByteArray, RecordLayout> m_types;
