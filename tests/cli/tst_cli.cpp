@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -55,6 +56,9 @@ private slots:
     void checkFolderUsageAndUnreadableFolder();
     void checkDataTakesTheRunsInputs_data();
     void checkDataTakesTheRunsInputs();
+    void checkDataExitStatusesAndReport_data();
+    void checkDataExitStatusesAndReport();
+    void packageThatCannotBeWrittenAfterARun();
 
 private:
     Result run(const QStringList& args, const QString& programDir = {}) const;
@@ -577,6 +581,65 @@ void TestCli::checkDataTakesTheRunsInputs() {
         QVERIFY2(!r.out.contains(QStringLiteral("Pendências")) &&
                      !r.out.contains(QStringLiteral("Nenhuma pendência")),
                  qPrintable(r.out));
+}
+
+// --check-data as a user runs it: 0 when nothing is found, 1 with findings,
+// 4 when the database or the report cannot be used; the report is a PDF.
+void TestCli::checkDataExitStatusesAndReport_data() {
+    QTest::addColumn<QString>("database"); // "demo", "clean" (only the organ) or "missing"
+    QTest::addColumn<bool>("reportWritable");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing found") << "clean" << true << 0
+                                   << "Nenhuma pendência encontrada nos cadastros.";
+    QTest::newRow("findings") << "demo" << true << 1 << "Pendências nos cadastros (";
+    QTest::newRow("report cannot be written") << "demo" << false << 4 << "Não foi possível gravar";
+    QTest::newRow("database missing") << "missing" << true << 4
+                                      << "Base de Dados do sistema não encontrada";
+}
+
+void TestCli::checkDataExitStatusesAndReport() {
+    QFETCH(QString, database);
+    QFETCH(bool, reportWritable);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    test::ProgramFixture program(QStringLiteral("verificar"));
+    if (database == QLatin1String("clean")) {
+        QVERIFY(program.withConnection(false));
+        QVERIFY(test::exec(
+            QStringLiteral("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, CODIGO_MUN_ORG, NOME_ORG, "
+                           "CNPJ_ORG) VALUES ('01', 35, 'PREFEITURA', '46523015000135')")));
+        Connection::close();
+    } else if (database == QLatin1String("demo")) {
+        QVERIFY(program.withDatabase(true));
+    } else {
+        QVERIFY(program.writeVeltIni(QStringLiteral("[VELT]\nAno=2011\nCaminho_Base_Dados=%1/nada/\n")
+                                         .arg(program.folder())));
+    }
+    QTemporaryDir out;
+    const QString pdf = out.filePath(reportWritable ? QStringLiteral("verificacao.pdf")
+                                                    : QStringLiteral("nao/existe/verificacao.pdf"));
+    const Result r = run({"--check-data", "--month", "03", "--municipio", "035", "--empresa", "1",
+                          "--error-report", pdf},
+                         program.folder());
+    QVERIFY2(r.exitCode == exitCode, qPrintable(r.out + r.err));
+    QVERIFY2((r.out + r.err).contains(expected), qPrintable(r.out + r.err));
+    if (exitCode <= 1)
+        QVERIFY(readAll(pdf).startsWith("%PDF"));
+    else
+        QVERIFY(!QFile::exists(pdf));
+}
+
+// The run wrote its files; the package cannot be made (its name is taken by a
+// folder): the files stay, the reason is printed and the exit status says so.
+void TestCli::packageThatCannotBeWrittenAfterARun() {
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("ENTREGA_201103.zip")));
+    const Result r = run(baseArgs(root.path()) << QStringLiteral("--package"));
+    QVERIFY2(r.exitCode == 4, qPrintable(r.out + r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("ENTREGA_201103.zip")), qPrintable(r.err));
+    QVERIFY(QFile::exists(root.path() + QStringLiteral("/03/RC201103.CTR")));
+    QVERIFY(QFileInfo(root.path() + QStringLiteral("/ENTREGA_201103.zip")).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -38,6 +38,8 @@ private slots:
     void statusReports();
     void errorLogKeepsOneEntryPerTipoAndId();
     void errorLogFileRoundTrip();
+    void brokenDataPacketIsRefused_data();
+    void brokenDataPacketIsRefused();
 };
 
 void TestExportFiles::writerBytes() {
@@ -285,6 +287,43 @@ void TestExportFiles::errorLogFileRoundTrip() {
     QVERIFY(again.load(ErrorLog::filePath()));
     QVERIFY(again.entries().isEmpty());
     QVERIFY(!log.runErrorFlag());
+}
+
+// A data packet cut short (a full disk or a copy stopped) or not one at all is
+// refused with a reason, never read as the rows before the break.
+void TestExportFiles::brokenDataPacketIsRefused_data() {
+    QTest::addColumn<QByteArray>("cutBefore"); // a good file cut before this text; empty: `text`
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+    QTest::newRow("cut in a row") << QByteArray("=\"EMPENHO\"") << QByteArray();
+    QTest::newRow("cut before the end") << QByteArray("</ROWDATA>") << QByteArray();
+    QTest::newRow("not XML") << QByteArray() << QByteArray("SEQ;TIPO\n1;EMPENHO\n");
+    QTest::newRow("other XML") << QByteArray() << QByteArray("<?xml version=\"1.0\"?><TABELA/>");
+}
+
+void TestExportFiles::brokenDataPacketIsRefused() {
+    QFETCH(QByteArray, cutBefore);
+    QFETCH(QByteArray, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("TABELA.XML"));
+    DataPacket packet;
+    packet.fields = {{QStringLiteral("SEQ"), QStringLiteral("i4"), 0, {}},
+                     {QStringLiteral("TIPO"), QStringLiteral("string"), 60, {}}};
+    for (int i = 0; i < 3; ++i)
+        packet.rows.append({QString::number(i), QStringLiteral("EMPENHO")});
+    QVERIFY(writeDataPacket(path, packet));
+    QCOMPARE(readDataPacket(path)->rows.size(), 3); // the whole file reads
+    QByteArray broken = text;
+    if (!cutBefore.isEmpty()) {
+        const QByteArray whole = readAll(path);
+        const qsizetype at = whole.lastIndexOf(cutBefore);
+        QVERIFY(at > 0);
+        broken = whole.left(at);
+    }
+    QVERIFY(writeBytes(path, broken));
+    QString error;
+    QVERIFY(!readDataPacket(path, &error).has_value());
+    QVERIFY(!error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestExportFiles)
