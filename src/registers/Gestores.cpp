@@ -22,6 +22,7 @@ Gestores::Gestores(QWidget* parent, const QSqlDatabase& db)
                     QStringLiteral(" TIPO")},
                    QStringLiteral("::/IDH_Topic1990.htm"), {}, parent, db) {
     setWindowTitle(QStringLiteral("Arquivo \"GE....BAS\""));
+    listCodes(4, managerRoles());
     edCodigo = shownColumn(QStringLiteral("CODIGO"));
     edCodigo->setMaximumWidth(80);
     edEmpresa = textEditor(QStringLiteral("EMPRESA"), 9);
@@ -81,6 +82,12 @@ Gestores::Gestores(QWidget* parent, const QSqlDatabase& db)
 
 QVariantMap Gestores::defaults() const {
     return {{QStringLiteral("CODIGO"), 0}};
+}
+
+QString Gestores::recordLabel() const {
+    return QStringLiteral("Gestor \"%1 - %2\"")
+        .arg(model().value(QStringLiteral("CODIGO")).toString(),
+             model().value(QStringLiteral("NOME")).toString().trimmed());
 }
 
 void Gestores::empresaDigitada() {

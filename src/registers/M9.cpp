@@ -396,6 +396,15 @@ bool M9::salvar() {
     return true;
 }
 
+void M9::reject() {
+    grid->setFocus(); // a cell being typed counts
+    if (m_sheets.pendingCount() > 0 &&
+        !Dialogs::current().askYesNo(
+            attention(QStringLiteral("Descartar as alterações?"), MessageIcon::Question)))
+        return;
+    QDialog::reject();
+}
+
 bool M9::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {

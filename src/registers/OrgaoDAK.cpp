@@ -26,6 +26,7 @@ OrgaoDAK::OrgaoDAK(QWidget* parent, const QSqlDatabase& db)
                     QStringLiteral(" CNPJ ")},
                    QStringLiteral("::/IDH_Topic1980.htm"), {}, parent, db) {
     setStretchColumn(2);
+    listCodes(1, organKinds());
     setWindowTitle(QStringLiteral(" Arquivo \"OR....BAS\""));
     edCodigo = textEditor(QStringLiteral("CODIGO_ORG"), 2);
     edCodigo->setMaximumWidth(50);
@@ -45,7 +46,7 @@ OrgaoDAK::OrgaoDAK(QWidget* parent, const QSqlDatabase& db)
     edFax->setMaximumWidth(130);
     edEmail = textEditor(QStringLiteral("EMAIL_ORG"), 50);
     btnImportar =
-        new QPushButton(QStringLiteral("Importar dados do Orgão Prefeitura"), tabCadastro);
+        new QPushButton(QStringLiteral("I&mportar dados do Orgão Prefeitura"), tabCadastro);
     btnImportar->setAutoDefault(false);
     editOnly(btnImportar);
     connect(btnImportar, &QPushButton::clicked, this, &OrgaoDAK::importarPrefeitura);
@@ -81,6 +82,12 @@ OrgaoDAK::OrgaoDAK(QWidget* parent, const QSqlDatabase& db)
 
 QVariantMap OrgaoDAK::defaults() const {
     return {{QStringLiteral("CODIGO_ORG"), QStringLiteral("0")}};
+}
+
+QString OrgaoDAK::recordLabel() const {
+    return QStringLiteral("Orgão \"%1 - %2\"")
+        .arg(model().value(QStringLiteral("CODIGO_ORG")).toString().trimmed(),
+             model().value(QStringLiteral("NOME_ORG")).toString().trimmed());
 }
 
 void OrgaoDAK::importarPrefeitura() {

@@ -22,6 +22,7 @@ public:
 
 protected:
     QVariantMap defaults() const override;
+    QString recordLabel() const override;
     QWidget* firstEditor() const override { return edCodigo; }
 };
 

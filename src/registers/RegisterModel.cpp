@@ -62,10 +62,6 @@ Sql listStatement(const RegisterList& list, std::optional<SearchBy> by, const QS
         } else {
             sql += Sql::param(text);
         }
-    } else if (by == SearchBy::Name) {
-        sql += Sql(QStringLiteral(" WHERE ")) + Sql(list.nameColumn) +
-               Sql(QStringLiteral(" LIKE ")) +
-               Sql::param(QLatin1Char('%') + text + QLatin1Char('%'));
     }
     if (by || list.orderedWithoutSearch)
         sql += Sql(QStringLiteral(" ORDER BY ")) + Sql(list.orderBy);
@@ -291,13 +287,19 @@ std::optional<ErrorTranslation> RegisterModel::save() {
     QVariant lastKey;
     try {
         WriteTransaction t(m_db);
-        for (const Change& c : changes)
+        for (const Change& c : changes) {
+            if (m_table.check && c.kind != Kind::Delete)
+                if (std::optional<UserMessage> problem = m_table.check(t, c.values))
+                    throw CheckRefusal{*problem};
             lastKey = apply(t, c);
+        }
         t.commit();
     } catch (const DatabaseError& e) {
         return refused(TrataErros(e.text(), lockReaderOn(m_db)));
     } catch (const StaleRow&) {
         return refused(ErrorTranslation{{staleRowMessage()}, false});
+    } catch (const CheckRefusal& r) {
+        return refused(ErrorTranslation{{r.message}, false});
     }
     m_pending.clear();
     m_state = State::Browse;

@@ -76,6 +76,11 @@ private slots:
     void responsiblesRowIsCreatedOnFirstOpening();
     void workStartsAsMunicipalWorkAndTakesItsOrgan();
     void organPickerListsAndPaints();
+    void workWithoutOrganRefusedAndBrokenWorksListed();
+    void closingWhileEditingAsks();
+    void impossibleDateRefusedWhenLeft();
+    void searchIgnoresCaseAndAccentsAndStays();
+    void arrowsMoveBetweenFieldsNotCodes();
     void payrollTypesAddedAndRemoved();
     void payrollPairRefusedKeepsTheEntry();
     void categorySearchByLeadingDigits();
@@ -154,10 +159,17 @@ void TestRegisterForms::organAddEditDelete() {
     form.btnCancelar->click();
     QCOMPARE(form.edNome->text(), "FUNDO MUNICIPAL");
 
+    // Excluir asks first; "Não" keeps the organ.
+    form.btnExcluir->click();
+    QCOMPARE(m_dialogs.questions,
+             QStringList{"Confirma a exclusão de Orgão \"01 - FUNDO MUNICIPAL\"?"});
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '01'").toInt(), 1);
+    m_dialogs.answerYes = true;
     form.btnExcluir->click();
     QCOMPARE(scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '01'").toInt(), 0);
     QCOMPARE(form.lblRegistros->text(), ".: 1 Registros encontrados.");
-    form.btnExcluir->click(); // nothing loaded now: nothing happens
+    form.btnExcluir->click(); // nothing loaded now: nothing happens, nothing asked
+    QCOMPARE(m_dialogs.questions.size(), 2);
     QCOMPARE(m_dialogs.messages, QStringList());
 
     // Searches bind the text, quotes included.
@@ -202,6 +214,7 @@ void TestRegisterForms::refusalsKeepWhatTheUserTyped() {
         QVERIFY(openRow(form, "AA"));
     }
     if (action == "delete") {
+        m_dialogs.answerYes = true;
         form.btnExcluir->click();
     } else {
         if (action == "edit")
@@ -394,6 +407,208 @@ void TestRegisterForms::organPickerListsAndPaints() {
         QColor(again.pixel(picker.grid->columnViewportPosition(1) + picker.grid->columnWidth(1) - 4,
                            picker.grid->rowViewportPosition(1) + 2)),
         QColor(247, 247, 239));
+}
+
+namespace {
+QColor listCellColour(QTableView* grid, int row, int column) {
+    const QImage image = grid->viewport()->grab().toImage();
+    return QColor(image.pixel(grid->columnViewportPosition(column) + 2,
+                              grid->rowViewportPosition(row) + 2));
+}
+} // namespace
+
+// A work needs a registered organ to be stored; those stored without one
+// (elsewhere, or before) are listed and marked so they can be mended.
+void TestRegisterForms::workWithoutOrganRefusedAndBrokenWorksListed() {
+    for (const char* sql :
+         {"INSERT INTO KAVRA_OBRA (CODIGO_OBR, DESCRICAO_OBR, ORGAO_OBR) VALUES (3, 'PONTE', 'AA')",
+          "INSERT INTO KAVRA_OBRA (CODIGO_OBR, DESCRICAO_OBR, ORGAO_OBR) VALUES (4, 'ESCOLA', '77')",
+          "INSERT INTO KAVRA_OBRA (CODIGO_OBR, DESCRICAO_OBR) VALUES (7, 'PRAÇA')"})
+        QVERIFY(exec(sql));
+    CadObras form;
+    form.show();
+    QCOMPARE(form.listRows(), 3);
+    auto* list = form.grid->model();
+    QCOMPARE(list->headerData(5, Qt::Horizontal).toString(), " ORGÃO");
+    QCOMPARE(list->index(1, 5).data().toString(), "77");
+    QCOMPARE(workOrganShown("77", false), "77 (não cadastrado)");
+    QCOMPARE(workOrganShown(QVariant(), false), "(sem Orgão)");
+    QCOMPARE(workOrganShown("AA", true), "AA");
+    QVERIFY(listCellColour(form.grid, 0, 5) != QColor(255, 128, 128));
+    QCOMPARE(listCellColour(form.grid, 1, 5), QColor(255, 128, 128));
+    QCOMPARE(listCellColour(form.grid, 2, 5), QColor(255, 128, 128));
+    QVERIFY(!form.grid->isColumnHidden(5) && form.grid->isColumnHidden(6));
+
+    // The work of an unknown organ opens; saved as it is, it is refused.
+    form.openListRow(1);
+    QCOMPARE(form.edOrgao->text(), "77");
+    QCOMPARE(form.edNomeOrgao->text(), "");
+    form.btnAlterar->click();
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages[0].startsWith("O Orgão \"77\" não está cadastrado!"),
+             qPrintable(m_dialogs.messages[0]));
+    QVERIFY(form.editing());
+    type(form.edOrgao, "AA");
+    form.orgaoDigitado();
+    QCOMPARE(form.edNomeOrgao->text(), "PREFEITURA");
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(scalar("SELECT ORGAO_OBR FROM KAVRA_OBRA WHERE CODIGO_OBR = 4"), QVariant("AA"));
+
+    // The work without organ can be deleted.
+    form.openListRow(2);
+    QCOMPARE(form.edCodigo->text(), "7");
+    m_dialogs.answerYes = true;
+    form.btnExcluir->click();
+    QCOMPARE(m_dialogs.questions, QStringList{"Confirma a exclusão de Obra \"7 - PRAÇA\"?"});
+    QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_OBRA").toInt(), 2);
+
+    // A new work with a description and a value only: refused, still typed.
+    form.btnInserir->click();
+    form.edDescricao->setPlainText("MURO");
+    type(form.edValor, "100,00");
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QVERIFY2(m_dialogs.messages[1].startsWith("Informe o Orgão pertencente à Obra!"),
+             qPrintable(m_dialogs.messages[1]));
+    QVERIFY(form.editing());
+    QCOMPARE(form.edDescricao->toPlainText(), "MURO");
+    QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_OBRA").toInt(), 2);
+    // An unknown organ typed leaves no name behind and is refused the same way.
+    type(form.edOrgao, "AA");
+    form.orgaoDigitado();
+    type(form.edOrgao, "ZZ");
+    form.orgaoDigitado();
+    QCOMPARE(form.edNomeOrgao->text(), "");
+    form.btnOk->click();
+    QVERIFY(m_dialogs.messages.last().startsWith("O Orgão \"ZZ\" não está cadastrado!"));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_OBRA").toInt(), 2);
+}
+
+// The window's close button in edit mode asks before the edits are dropped.
+void TestRegisterForms::closingWhileEditingAsks() {
+    OrgaoDAK form;
+    form.show();
+    form.btnInserir->click();
+    type(form.edNome, "FUNDO");
+    QVERIFY(!form.close());
+    QCOMPARE(m_dialogs.questions, QStringList{"Descartar as alterações?"});
+    QVERIFY(form.isVisible() && form.editing());
+    QCOMPARE(form.edNome->text(), "FUNDO");
+    m_dialogs.answerYes = true;
+    QVERIFY(form.close());
+    QVERIFY(!form.editing());
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO").toInt(), 1);
+    // Browsing, it closes without a question.
+    form.show();
+    QVERIFY(form.close());
+    QCOMPARE(m_dialogs.questions.size(), 2);
+}
+
+// 31/02/2011 is refused as its field is left and by Ok; it never reaches
+// the database, and the field keeps the cursor to be corrected.
+void TestRegisterForms::impossibleDateRefusedWhenLeft() {
+    Gestores form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.btnInserir->click();
+    type(form.edEmpresa, "1");
+    form.empresaDigitada();
+    type(form.edNome, "ANA");
+    form.edInicio->setFocus();
+    form.edInicio->setCursorPosition(0);
+    QTest::keyClicks(form.edInicio, "31022011");
+    QTest::keyClick(form.edInicio, Qt::Key_Tab);
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages[0].startsWith("Data inválida: 31/02/2011"),
+             qPrintable(m_dialogs.messages[0]));
+    QCOMPARE(QApplication::focusWidget(), form.edInicio);
+    // Ok refuses it too, nothing stored, nothing from the database.
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QVERIFY(m_dialogs.messages[1].startsWith("Data inválida: 31/02/2011"));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_GEST").toInt(), 0);
+    QVERIFY(form.editing());
+    // Corrected, it is stored; an empty date is no date.
+    form.edInicio->setCursorPosition(0);
+    QTest::keyClicks(form.edInicio, "28022011");
+    QTest::keyClick(form.edInicio, Qt::Key_Tab);
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QCOMPARE(scalar("SELECT DT_INICIO || '/' || COALESCE(DT_FIM, '-') FROM KAVRA_GEST"),
+             QVariant("2011-02-28/-"));
+}
+
+// "agua" finds "ÁGUA", Enter searches, and the search stays after Ok and Excluir.
+void TestRegisterForms::searchIgnoresCaseAndAccentsAndStays() {
+    for (const char* sql :
+         {"INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('01', 'ÁGUA E ESGOTO')",
+          "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('02', 'CÂMARA MUNICIPAL')",
+          "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('03', 'FUNDO DE ÁGUA')"})
+        QVERIFY(exec(sql));
+    OrgaoDAK form;
+    form.show();
+    QCOMPARE(form.btnPesquisar->text(), "&Pesquisar");
+    auto names = [&] {
+        QStringList got;
+        for (int r = 0; r < form.grid->model()->rowCount(); ++r)
+            got << form.grid->model()->index(r, 2).data().toString();
+        return got;
+    };
+    form.edPesquisa->setFocus();
+    form.edPesquisa->setText("camara");
+    QTest::keyClick(form.edPesquisa, Qt::Key_Return);
+    QCOMPARE(names(), QStringList{"CÂMARA MUNICIPAL"});
+    QCOMPARE(form.lblRegistros->text(), ".: 1 Registros encontrados.");
+    form.edPesquisa->setText("AGUA");
+    QTest::keyClick(form.edPesquisa, Qt::Key_Enter);
+    QCOMPARE(names(), QStringList({"ÁGUA E ESGOTO", "FUNDO DE ÁGUA"}));
+
+    // Ok on a found organ: the list is read again with the same search.
+    form.openListRow(1);
+    form.btnAlterar->click();
+    type(form.edNome, "FUNDO DE AGUA");
+    form.btnOk->click();
+    QCOMPARE(names(), QStringList({"ÁGUA E ESGOTO", "FUNDO DE AGUA"}));
+    m_dialogs.answerYes = true;
+    form.openListRow(0);
+    form.btnExcluir->click();
+    QCOMPARE(names(), QStringList{"FUNDO DE AGUA"});
+    QCOMPARE(form.edPesquisa->text(), "AGUA");
+    QCOMPARE(form.lblRegistros->text(), ".: 1 Registros encontrados.");
+}
+
+// Up and Down move between the fields; on a drop-down they move too and never
+// change its code, which Alt+Down opens.
+void TestRegisterForms::arrowsMoveBetweenFieldsNotCodes() {
+    Gestores form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.btnInserir->click();
+    QCOMPARE(QApplication::focusWidget(), form.edEmpresa);
+    form.edCpf->setFocus();
+    QTest::keyClick(form.edCpf, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), form.edNome);
+    QTest::keyClick(form.edNome, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), form.cboIngresso);
+    QTest::keyClick(form.cboIngresso, Qt::Key_Down);
+    QCOMPARE(form.cboIngresso->currentIndex(), -1);
+    QCOMPARE(QApplication::focusWidget(), form.cboVinculo);
+    form.cboVinculo->setCurrentIndex(form.cboVinculo->findData("E"));
+    QTest::keyClick(form.cboVinculo, Qt::Key_Up);
+    QCOMPARE(form.cboVinculo->currentData().toString(), "E");
+    QCOMPARE(QApplication::focusWidget(), form.cboIngresso);
+    QTest::keyClick(form.cboIngresso, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), form.edNome);
+    form.cboTipo->setFocus();
+    QTest::keyClick(form.cboTipo, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(form.cboTipo->view()->isVisible());
+    form.cboTipo->hidePopup();
+    QCOMPARE(form.cboTipo->currentIndex(), -1);
 }
 
 namespace {
