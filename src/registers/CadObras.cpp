@@ -83,6 +83,7 @@ CadObras::CadObras(QWidget* parent, const QSqlDatabase& db)
     btnOrgao->setAutoDefault(false);
     btnOrgao->setMaximumWidth(30);
     editOnly(btnOrgao);
+    pickWithF2(edOrgao, btnOrgao);
     edNomeOrgao = shownColumn(QStringLiteral("NOME_ORG"));
     edDescricao = memoEditor(QStringLiteral("DESCRICAO_OBR"), 510);
     edDescricao->setMaximumHeight(46);

@@ -32,6 +32,7 @@ Gestores::Gestores(QWidget* parent, const QSqlDatabase& db)
     btnEmpresa->setAutoDefault(false);
     btnEmpresa->setMaximumWidth(30);
     editOnly(btnEmpresa);
+    pickWithF2(edEmpresa, btnEmpresa);
     edNomeEmpresa = shownColumn(QStringLiteral("NOME_1"));
     edCpf = textEditor(QStringLiteral("CPF"), 11);
     edCpf->setMaximumWidth(130);

@@ -237,8 +237,8 @@ M9::M9(ExtraSide side, QWidget* parent, const QSqlDatabase& db)
     grid->installEventFilter(this);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    btnMarcar = new QPushButton(QStringLiteral("Marcar Todos"), page);
-    btnDesmarcar = new QPushButton(QStringLiteral("Desmarcar Todos"), page);
+    btnMarcar = new QPushButton(QStringLiteral("&Marcar Todos"), page);
+    btnDesmarcar = new QPushButton(QStringLiteral("&Desmarcar Todos"), page);
     lblTce = new QLabel(page);
     lblTce->setFrameShape(QFrame::StyledPanel);
     auto* panel = new QHBoxLayout;
@@ -290,8 +290,12 @@ M9::M9(ExtraSide side, QWidget* parent, const QSqlDatabase& db)
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &M9::showCurrentCode);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &M9::showCurrentCode);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popup->popup(grid->viewport()->mapToGlobal(at)); });
+    // The row right-clicked becomes the current one: the menu acts on it.
+    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (const QModelIndex clicked = grid->indexAt(at); clicked.isValid())
+            grid->setCurrentIndex(clicked);
+        popup->popup(grid->viewport()->mapToGlobal(at));
+    });
     resize(780, 540);
 }
 
@@ -367,8 +371,8 @@ void M9::marcarTodos(bool marked) {
 void M9::duplicar() {
     if (m_model->rowCount() == 0)
         return;
-    // The expense side spreads its first row's code.
-    const int source = m_side == ExtraSide::Revenue ? std::max(grid->currentIndex().row(), 0) : 0;
+    // Both sides spread the code of the row the menu was opened on.
+    const int source = std::max(grid->currentIndex().row(), 0);
     const std::optional<ExtraSheets::Duplication> d = m_sheets.duplicationFrom(source);
     if (!d || !Dialogs::current().askYesNo(attention(ExtraSheets::duplicationQuestion(*d))))
         return;

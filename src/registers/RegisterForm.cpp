@@ -69,6 +69,30 @@ public:
 };
 } // namespace
 
+namespace {
+class F2Picker : public QObject {
+public:
+    F2Picker(QWidget* field, QPushButton* button) : QObject(field), m_button(button) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+            if (m_button->isEnabled())
+                m_button->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton* m_button;
+};
+} // namespace
+
+void pickWithF2(QWidget* field, QPushButton* button) {
+    field->installEventFilter(new F2Picker(field, button));
+    button->setToolTip(QStringLiteral("F2 - para Selecionar"));
+}
+
 QColor editorColour(bool enabled) {
     return enabled ? QColor(255, 255, 255) : QColor(236, 233, 216);
 }

@@ -138,6 +138,9 @@ private:
     int m_stretch = 1;
 };
 
+// F2 in the field presses its pick button ("..."), as F2 picks in the grids.
+void pickWithF2(QWidget* field, QPushButton* button);
+
 // Grey for controls that cannot be used now, white for those that can.
 QColor editorColour(bool enabled);
 

@@ -671,12 +671,20 @@ void TestRegisterForms::payrollTypesAddedAndRemoved() {
     form.copiarLinha(2);
     QCOMPARE(form.edCatec->text(), "3.3.90.30.00");
     QCOMPARE(form.cboTipo->currentData().toString(), "PN");
+    form.grid->selectRow(0);
     form.btnAdicionar->click();
     QCOMPARE(payrollPairs().size(), 3);
     QCOMPARE(m_dialogs.messages, QStringList());
+    QCOMPARE(form.grid->currentIndex().row(), 2); // the list shows the pair that exists
+    QCOMPARE(form.grid->model()->index(2, 1).data().toString(), "PN - para Pensionista Normal");
 
-    // Excluir Item removes the current row at once.
+    // Excluir Item removes the current row once confirmed.
     form.grid->selectRow(2);
+    form.btnExcluir->click();
+    QCOMPARE(m_dialogs.questions,
+             QStringList{"Confirma a exclusão de \"3.3.90.30.00 PN - para Pensionista Normal\"?"});
+    QCOMPARE(payrollPairs().size(), 3);
+    m_dialogs.answerYes = true;
     form.btnExcluir->click();
     QCOMPARE(payrollPairs(), QStringList({"3.1.90.11.00 AD", "3.1.90.11.00 AN"}));
     QCOMPARE(form.rows(), 2);
@@ -697,6 +705,7 @@ void TestRegisterForms::payrollPairRefusedKeepsTheEntry() {
     QCOMPARE(form.edCatec->text(), "3.1.90.11.00");
     QCOMPARE(form.cboTipo->currentData().toString(), "IN");
     form.grid->selectRow(0);
+    m_dialogs.answerYes = true;
     form.btnExcluir->click();
     QCOMPARE(m_dialogs.messages.size(), 2);
     QCOMPARE(payrollPairs(), QStringList{"3.3.90.30.00 PN"});
@@ -860,11 +869,30 @@ void TestRegisterForms::duplicationAskedAndSaved() {
     form.show();
     auto* duplicate = form.popup->actions().at(0);
     QCOMPARE(duplicate->text(), "Duplicar para o Mesmo BALCO");
-    form.grid->setCurrentIndex(form.grid->model()->index(1, 1));
+    // The menu acts on the row right-clicked: one without a code gives nothing.
+    auto rightClick = [&](int row) {
+        emit form.grid->customContextMenuRequested(
+            form.grid->visualRect(form.grid->model()->index(row, 4)).center());
+        form.popup->hide();
+    };
+    auto rowOf = [&](int ficha) {
+        for (int r = 0; r < form.grid->model()->rowCount(); ++r)
+            if (form.grid->model()->index(r, 3).data().toInt() == ficha)
+                return r;
+        return -1;
+    };
+    const int coded = rowOf(401);
+    const int uncoded = rowOf(402);
+    form.grid->setCurrentIndex(form.grid->model()->index(coded, 1));
+    rightClick(uncoded);
+    QCOMPARE(form.grid->currentIndex().row(), uncoded);
+    duplicate->trigger();
+    QCOMPARE(m_dialogs.questions, QStringList());
+    rightClick(coded);
     duplicate->trigger();
     QCOMPARE(m_dialogs.questions.size(), 1);
-    QVERIFY(m_dialogs.questions[0].contains("\"100050000\"")); // the first row's, on this side
-    QCOMPARE(form.grid->model()->index(1, 1).data().toString(), "");
+    QVERIFY(m_dialogs.questions[0].contains("\"100050000\""));
+    QCOMPARE(form.grid->model()->index(uncoded, 1).data().toString(), "");
     QCOMPARE(m_dialogs.messages, QStringList());
     m_dialogs.answerYes = true;
     duplicate->trigger();
