@@ -90,6 +90,11 @@ QString OrgaoDAK::recordLabel() const {
              model().value(QStringLiteral("NOME_ORG")).toString().trimmed());
 }
 
+// An organ's code may come from the database: saying it was stored shows it.
+void OrgaoDAK::saved() {
+    showMessage(attention(QStringLiteral("Alteração Salva Com Sucesso!")));
+}
+
 void OrgaoDAK::importarPrefeitura() {
     if (!editing())
         return;

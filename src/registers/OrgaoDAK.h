@@ -23,6 +23,7 @@ public:
 protected:
     QVariantMap defaults() const override;
     QString recordLabel() const override;
+    void saved() override;
     QWidget* firstEditor() const override { return edCodigo; }
 };
 

@@ -516,9 +516,10 @@ void RegisterForm::showFailure(const ErrorTranslation& t) {
 }
 
 void RegisterForm::ok() {
-    if (editing() && !checkDates())
+    const bool typed = editing();
+    if (typed && !checkDates())
         return;
-    if (editing())
+    if (typed)
         collect();
     if (const std::optional<ErrorTranslation> refusal = m_model.save()) {
         // Nothing was stored; the user's edits stay on the form to be corrected.
@@ -531,6 +532,8 @@ void RegisterForm::ok() {
     showRow();
     openList();
     setMode(false);
+    if (typed)
+        saved();
 }
 
 void RegisterForm::cancelar() {

@@ -92,6 +92,8 @@ protected:
     // What a deletion asks about, as "Orgão \"AA - PREFEITURA\"".
     // By default the row's key.
     virtual QString recordLabel() const;
+    // A row typed was stored (not a deletion).
+    virtual void saved() {}
     // Values a new row starts with.
     virtual QVariantMap defaults() const = 0;
     // The editor that takes the cursor on Inserir and Alterar.

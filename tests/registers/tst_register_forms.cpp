@@ -138,7 +138,8 @@ void TestRegisterForms::organAddEditDelete() {
     type(form.edNome, "FUNDO DE SAÚDE");
     form.cboTipo->setCurrentIndex(form.cboTipo->findData("04"));
     form.btnOk->click();
-    QCOMPARE(m_dialogs.messages, QStringList());
+    QCOMPARE(m_dialogs.messages, QStringList{"Alteração Salva Com Sucesso!"});
+    m_dialogs.messages.clear();
     QCOMPARE(form.edCodigo->text(), "01"); // the database's code
     QCOMPARE(form.lblRegistros->text(), ".: 2 Registros encontrados.");
     QCOMPARE(scalar("SELECT NOME_ORG || TIPO_ORG FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '01'"),
@@ -150,6 +151,8 @@ void TestRegisterForms::organAddEditDelete() {
     QCOMPARE(form.focusWidget(), form.edCodigo);
     type(form.edNome, "FUNDO MUNICIPAL");
     form.btnOk->click();
+    QCOMPARE(m_dialogs.messages, QStringList{"Alteração Salva Com Sucesso!"});
+    m_dialogs.messages.clear();
     QCOMPARE(scalar("SELECT NOME_ORG FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '01'"),
              QVariant("FUNDO MUNICIPAL"));
 
@@ -236,7 +239,8 @@ void TestRegisterForms::refusalsKeepWhatTheUserTyped() {
         if (action == "insert")
             type(form.edCodigo, "02");
         form.btnOk->click();
-        QCOMPARE(m_dialogs.messages.size(), 1);
+        QCOMPARE(m_dialogs.messages.size(), 2);
+        QCOMPARE(m_dialogs.messages[1], "Alteração Salva Com Sucesso!");
         QCOMPARE(scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO WHERE NOME_ORG = 'TYPED'").toInt(),
                  1);
     }
@@ -284,6 +288,8 @@ void TestRegisterForms::townHallImport() {
                     "CODIGO_ORG = '05'"),
              QVariant("CAMARA123450001133335555"));
 
+    QCOMPARE(m_dialogs.messages, QStringList{"Alteração Salva Com Sucesso!"});
+    m_dialogs.messages.clear();
     QVERIFY(exec("DELETE FROM TABEMPRESA"));
     QVERIFY(exec("DELETE FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = 'AA'"));
     QVERIFY(openRow(form, "05"));
