@@ -62,7 +62,11 @@ Gestores::Gestores(QWidget* parent, const QSqlDatabase& db)
     form->addRow(QStringLiteral("Entidade:"), entity);
     form->addRow(QStringLiteral("CPF do Gestor:"), edCpf);
     form->addRow(QStringLiteral("Nome do Gestor:"), edNome);
-    form->addRow(QStringLiteral("Forma de Ingresso no Serviço Público Municipal:"), cboIngresso);
+    // The longest label wraps, leaving its width to the entity's name.
+    auto* ingresso =
+        new QLabel(QStringLiteral("Forma de Ingresso no Serviço Público Municipal:"), tabCadastro);
+    ingresso->setWordWrap(true);
+    form->addRow(ingresso, cboIngresso);
     form->addRow(QStringLiteral("Vinculo com o Orgão Público:"), cboVinculo);
     form->addRow(QStringLiteral("Nomeação ou Posse:"), edNomeacao);
     form->addRow(QStringLiteral("Data Início:"), dates);

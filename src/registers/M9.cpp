@@ -234,6 +234,9 @@ M9::M9(ExtraSide side, QWidget* parent, const QSqlDatabase& db)
     const int widths[] = {4, 15, 9, 6, 50, 13};
     for (int c = 0; c < ExtraSheetsModel::ColumnCount; ++c)
         grid->setColumnWidth(c, widths[c] * ch + 10);
+    // The name takes what the other columns leave: no sideways scrolling on
+    // a small screen, the whole name on a large one.
+    grid->horizontalHeader()->setSectionResizeMode(ExtraSheetsModel::Nome, QHeaderView::Stretch);
     grid->installEventFilter(this);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
 

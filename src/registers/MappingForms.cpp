@@ -157,10 +157,13 @@ void MappingForm::showEvent(QShowEvent* event) {
         return;
     }
     grid->resizeColumnsToContents();
+    // Room to type in the editable columns (a date through its mask), the
+    // rest left to the name.
+    const int typing = grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
     const int last = static_cast<int>(m_model->mapping().columns.size()) - 1;
     for (int c = 0; c <= last; ++c)
         if (m_model->mapping().columns[c].editable)
-            grid->setColumnWidth(c, std::max(grid->columnWidth(c), 115));
+            grid->setColumnWidth(c, std::max(grid->columnWidth(c), typing));
     // The name or description takes the spare width.
     const int name = m_model->columnOf(QStringLiteral("NOME")) >= 0
                          ? m_model->columnOf(QStringLiteral("NOME"))
