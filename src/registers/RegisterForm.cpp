@@ -491,17 +491,21 @@ bool RegisterForm::checkDates() {
 }
 
 // A date that does not exist is refused as its field is left; the buttons
-// that end the edit (Ok checks again, Cancelar drops it) are let through.
+// that end the edit (Ok checks again, Cancelar drops it) are let through. The
+// message waits for the focus change to end.
 void RegisterForm::dateLeft(QWidget* old, QWidget* now) {
     auto* e = qobject_cast<QLineEdit*>(old);
     if (!editing() || !e || !m_dates.contains(e) || !now || now->window() != this ||
-        now == btnOk || now == btnCancelar)
+        now == btnOk || now == btnCancelar || !readTypedDate(e->text()).refused())
         return;
-    if (!readTypedDate(e->text()).refused())
-        return;
-    showMessage(impossibleDateMessage(e->displayText()));
-    e->setFocus();
-    e->selectAll();
+    QTimer::singleShot(0, e, [this, e] {
+        if (!editing() || !readTypedDate(e->text()).refused())
+            return;
+        showMessage(impossibleDateMessage(e->displayText()));
+        tabs->setCurrentWidget(tabCadastro);
+        e->setFocus();
+        e->selectAll();
+    });
 }
 
 void showRefusal(const ErrorTranslation& t) {

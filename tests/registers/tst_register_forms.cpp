@@ -88,6 +88,7 @@ private slots:
     void f2PicksTheCourtCodeFromTheList();
     void duplicationAskedAndSaved();
     void refusedRelationshipSaveKeepsTheGrid();
+    void extraVoltarAsksBeforeDroppingChanges();
 
 private:
     std::unique_ptr<test::ProgramFixture> m_program;
@@ -527,7 +528,7 @@ void TestRegisterForms::impossibleDateRefusedWhenLeft() {
     form.edInicio->setCursorPosition(0);
     QTest::keyClicks(form.edInicio, "31022011");
     QTest::keyClick(form.edInicio, Qt::Key_Tab);
-    QCOMPARE(m_dialogs.messages.size(), 1);
+    QTRY_COMPARE(m_dialogs.messages.size(), 1);
     QVERIFY2(m_dialogs.messages[0].startsWith("Data inválida: 31/02/2011"),
              qPrintable(m_dialogs.messages[0]));
     QCOMPARE(QApplication::focusWidget(), form.edInicio);
@@ -541,7 +542,9 @@ void TestRegisterForms::impossibleDateRefusedWhenLeft() {
     form.edInicio->setCursorPosition(0);
     QTest::keyClicks(form.edInicio, "28022011");
     QTest::keyClick(form.edInicio, Qt::Key_Tab);
+    QTest::qWait(20);
     QCOMPARE(m_dialogs.messages.size(), 2);
+    QCOMPARE(QApplication::focusWidget(), form.edFim);
     form.btnOk->click();
     QCOMPARE(m_dialogs.messages.size(), 2);
     QCOMPARE(scalar("SELECT DT_INICIO || '/' || COALESCE(DT_FIM, '-') FROM KAVRA_GEST"),
@@ -904,6 +907,26 @@ void TestRegisterForms::duplicationAskedAndSaved() {
     duplicate->trigger();
     QCOMPARE(m_dialogs.messages, QStringList{"Informações Salvas Com Sucesso!"});
     QCOMPARE(scalar("SELECT BALCO_TCE FROM DESDIS WHERE FICHA = 402"), QVariant("100050000"));
+}
+
+// Voltar with changes not saved asks first; "Não" keeps the form and them.
+void TestRegisterForms::extraVoltarAsksBeforeDroppingChanges() {
+    QVERIFY(loadExtraSheets());
+    M9 form(ExtraSide::Revenue);
+    form.show();
+    form.btnVoltar->click(); // nothing changed: closes at once
+    QVERIFY(!form.isVisible());
+    form.show();
+    QVERIFY(form.grid->model()->setData(form.grid->model()->index(1, 1), "100040000",
+                                        Qt::EditRole));
+    form.btnVoltar->click();
+    QCOMPARE(m_dialogs.questions, QStringList{"Descartar as alterações?"});
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.grid->model()->index(1, 1).data().toString(), "100040000");
+    m_dialogs.answerYes = true;
+    form.btnVoltar->click();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(scalar("SELECT COUNT(*) FROM RECDIS WHERE BALCO_TCE = '100040000'").toInt(), 0);
 }
 
 void TestRegisterForms::refusedRelationshipSaveKeepsTheGrid() {
