@@ -85,6 +85,7 @@ CadObras::CadObras(QWidget* parent, const QSqlDatabase& db)
     editOnly(btnOrgao);
     pickWithF2(edOrgao, btnOrgao);
     edNomeOrgao = shownColumn(QStringLiteral("NOME_ORG"));
+    edNomeOrgao->setPlaceholderText(QStringLiteral("Orgão não informado ou não cadastrado"));
     edDescricao = memoEditor(QStringLiteral("DESCRICAO_OBR"), 510);
     edDescricao->setMaximumHeight(46);
     cboExecucao = codeEditor(QStringLiteral("TIPO_EXEC_OBR"), executionKinds());

@@ -409,9 +409,10 @@ bool RegisterForm::runList(const Sql& statement) {
     lblRegistros->setText(QStringLiteral(".: %1 Registros encontrados.").arg(listRows()));
     // Rows in the statement's order until a column title is clicked; names
     // ordered as people read them.
+    // (The indicator first: clearing it sorts the view by no column.)
+    grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     const bool byName = m_list.sortField >= 0 && (m_searchBy || m_list.orderedWithoutSearch);
     m_sorted->sort(byName ? m_list.sortField : -1);
-    grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     grid->resizeColumnsToContents();
     if (m_stretch < m_listModel->columnCount())
         grid->horizontalHeader()->setSectionResizeMode(m_stretch, QHeaderView::Stretch);

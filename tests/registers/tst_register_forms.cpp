@@ -588,6 +588,27 @@ void TestRegisterForms::searchIgnoresCaseAndAccentsAndStays() {
     QCOMPARE(names(), QStringList{"FUNDO DE AGUA"});
     QCOMPARE(form.edPesquisa->text(), "AGUA");
     QCOMPARE(form.lblRegistros->text(), ".: 1 Registros encontrados.");
+
+    // Every name, as people order them: JOÃO before JOSÉ, accents aside.
+    QVERIFY(exec("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('04', 'JOSÉ')"));
+    QVERIFY(exec("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('05', 'JOÃO')"));
+    form.edPesquisa->clear();
+    form.btnPesquisar->click();
+    QCOMPARE(names(), QStringList({"CÂMARA MUNICIPAL", "FUNDO DE AGUA", "JOÃO", "JOSÉ",
+                                   "PREFEITURA"}));
+    // The managers' list is in that order as soon as it opens, with the
+    // role's meaning beside its code.
+    for (const char* sql : {"INSERT INTO KAVRA_GEST (CODIGO, EMPRESA, NOME, TIPO) VALUES "
+                            "(1, 1, 'JOSÉ ROBERTO', '3')",
+                            "INSERT INTO KAVRA_GEST (CODIGO, EMPRESA, NOME, TIPO) VALUES "
+                            "(2, 1, 'JOÃO BATISTA', '1')"})
+        QVERIFY(exec(sql));
+    Gestores managers;
+    managers.show();
+    const auto* list = managers.grid->model();
+    QCOMPARE(list->index(0, 1).data().toString() + "|" + list->index(1, 1).data().toString(),
+             QStringLiteral("JOÃO BATISTA|JOSÉ ROBERTO"));
+    QCOMPARE(list->index(0, 4).data().toString(), "1 - ORDENADOR DE DESPESA");
 }
 
 // Up and Down move between the fields; on a drop-down they move too and never
