@@ -53,14 +53,19 @@ UserMessage staleRowMessage() {
 Sql listStatement(const RegisterList& list, std::optional<SearchBy> by, const QString& text) {
     Sql sql(list.select);
     if (by == SearchBy::Code) {
-        sql += Sql(QStringLiteral(" WHERE ")) + Sql(list.codeColumn) + Sql(QStringLiteral(" = "));
         if (list.numericCode) {
+            sql += Sql(QStringLiteral(" WHERE ")) + Sql(list.codeColumn) +
+                   Sql(QStringLiteral(" = "));
             bool ok = false;
-            const qint64 n = text.trimmed().toLongLong(&ok);
-            // Not a number: no row has it.
+            const int n = text.trimmed().toInt(&ok);
+            // Not a number, or more than an integer column holds: no row has it.
             sql += ok ? Sql::param(n) : Sql(QStringLiteral("NULL"));
         } else {
-            sql += Sql::param(text);
+            // Without case ("aa" finds "AA"); the cast lets a text longer than
+            // the column find nothing instead of failing.
+            sql += Sql(QStringLiteral(" WHERE UPPER(")) + Sql(list.codeColumn) +
+                   Sql(QStringLiteral(") = UPPER(CAST(")) + Sql::param(text.trimmed()) +
+                   Sql(QStringLiteral(" AS VARCHAR(255)))"));
         }
     }
     if (by || list.orderedWithoutSearch)

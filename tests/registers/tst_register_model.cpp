@@ -291,6 +291,8 @@ void TestRegisterModel::searchTextIsBound() {
     };
     const QList<Case> cases = {{SearchBy::Code, "AA", {"AA"}},
                                {SearchBy::Code, "0'", {}},
+                               {SearchBy::Code, "AAA", {}},
+                               {SearchBy::Code, " aa", {"AA"}},
                                {SearchBy::Name, "", {"CAMARA", "PREFEITURA"}},
                                {SearchBy::Name, "REF", {"PREFEITURA"}},
                                {SearchBy::Name, "D'AGUA", {}},
@@ -311,8 +313,10 @@ void TestRegisterModel::searchTextIsBound() {
             got.sort();
         QCOMPARE(got, c.by ? c.codes : QStringList({"01", "AA"}));
     }
-    QSqlQuery q = runStatement(db(), listStatement(worksList(), SearchBy::Code, "abc"));
-    QVERIFY(!fetchNext(q)); // a code that is no number finds nothing
+    for (const char* typed : {"abc", "99999999999"}) { // no number, or too large for one
+        QSqlQuery q = runStatement(db(), listStatement(worksList(), SearchBy::Code, typed));
+        QVERIFY(!fetchNext(q));
+    }
 }
 
 void TestRegisterModel::searchIgnoresCaseAndAccents() {
