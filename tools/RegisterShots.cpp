@@ -1,6 +1,7 @@
 // Pictures of the register and mapping forms as a user sees them on the demo
 // database: the whole screen, so a form too large for it shows so.
 //   kavra-register-shots --program-dir DEMO OUTPUT_FOLDER
+#include "ShotSupport.h"
 #include "data/Connection.h"
 #include "data/ProgramFolder.h"
 #include "registers/CadObras.h"
@@ -31,27 +32,7 @@
 using namespace kavra;
 
 namespace {
-class QuietDialogs : public app::Dialogs {
-public:
-    void show(const UserMessage& m) override { QTextStream(stdout) << "  [" << m.text << "]\n"; }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    bool askYesNo(const UserMessage& m) override {
-        QTextStream(stdout) << "  [? " << m.text << "]\n";
-        return false;
-    }
-    std::optional<QString> askSaveFileName(const QString&, const QString&,
-                                           const QString&) override {
-        return std::nullopt;
-    }
-};
-
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using tools::settle;
 
 bool shot(QWidget* form, const QDir& out, const QString& name,
           const std::function<void()>& prepare = {}) {
@@ -71,33 +52,29 @@ bool shot(QWidget* form, const QDir& out, const QString& name,
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    const QStringList arguments = takeProgramDirOption(QApplication::arguments());
-    if (arguments.size() != 2) {
-        QTextStream(stderr) << "uso: kavra-register-shots --program-dir DEMO PASTA_DAS_IMAGENS\n";
-        return 64;
-    }
-    const QDir out(arguments.at(1));
-    QuietDialogs dialogs;
-    app::Dialogs::install(&dialogs);
-    const ConnectionStart start = Connection::start();
-    if (!start.ok()) {
-        QTextStream(stderr) << start.failure->text << '\n';
+    tools::QuietDialogs dialogs;
+    const std::optional<QDir> folder =
+        tools::startOnDemo(QStringLiteral("kavra-register-shots"), dialogs);
+    if (!folder)
         return 1;
-    }
+    const QDir& out = *folder;
     bool ok = true;
     {
         app::OrgaoDAK form;
         ok = shot(&form, out, QStringLiteral("orgaos-lista")) && ok;
-        ok = shot(&form, out, QStringLiteral("orgaos-cadastro"), [&] { form.openListRow(0); }) && ok;
+        ok =
+            shot(&form, out, QStringLiteral("orgaos-cadastro"), [&] { form.openListRow(0); }) && ok;
     }
     {
         app::CadObras form;
         ok = shot(&form, out, QStringLiteral("obras-lista")) && ok;
-        ok = shot(&form, out, QStringLiteral("obras-sem-orgao"), [&] {
-                 for (int r = 0; r < form.grid->model()->rowCount(); ++r)
-                     if (form.grid->model()->index(r, 0).data().toInt() == 4)
-                         form.openListRow(r);
-             }) && ok;
+        ok = shot(&form, out, QStringLiteral("obras-sem-orgao"),
+                  [&] {
+                      for (int r = 0; r < form.grid->model()->rowCount(); ++r)
+                          if (form.grid->model()->index(r, 0).data().toInt() == 4)
+                              form.openListRow(r);
+                  }) &&
+             ok;
     }
     {
         app::Gestores form;
@@ -111,10 +88,12 @@ int main(int argc, char* argv[]) {
     }
     {
         app::DAKEntidade form;
-        ok = shot(&form, out, QStringLiteral("entidades-orgaos"), [&] {
-                 form.grid->setCurrentIndex(form.grid->model()->index(5, 1));
-                 form.setCurrent(QStringLiteral("CODIGO_ORG"), QStringLiteral("ZZ"));
-             }) && ok;
+        ok = shot(&form, out, QStringLiteral("entidades-orgaos"),
+                  [&] {
+                      form.grid->setCurrentIndex(form.grid->model()->index(5, 1));
+                      form.setCurrent(QStringLiteral("CODIGO_ORG"), QStringLiteral("ZZ"));
+                  }) &&
+             ok;
     }
     {
         app::DAKUnidade form;

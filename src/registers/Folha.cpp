@@ -3,8 +3,8 @@
 #include "registers/ListGrid.h"
 #include "registers/PayrollTypes.h"
 #include "registers/PesCATEC.h"
-#include "registers/RegisterList.h"
 #include "registers/RegisterForm.h"
+#include "registers/RegisterList.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
 

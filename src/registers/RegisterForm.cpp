@@ -458,16 +458,16 @@ void RegisterForm::alterar() {
 void RegisterForm::excluir() {
     if (editing() || !m_model.hasRow())
         return;
-    if (!Dialogs::current().askYesNo(attention(
-            QStringLiteral("Confirma a exclusão de %1?").arg(recordLabel()), MessageIcon::Question)))
+    if (!Dialogs::current().askYesNo(
+            attention(QStringLiteral("Confirma a exclusão de %1?").arg(recordLabel()),
+                      MessageIcon::Question)))
         return;
     if (m_model.remove())
         ok();
 }
 
 QString RegisterForm::recordLabel() const {
-    return QStringLiteral("\"%1\"").arg(
-        m_model.value(m_model.table().key).toString().trimmed());
+    return QStringLiteral("\"%1\"").arg(m_model.value(m_model.table().key).toString().trimmed());
 }
 
 void RegisterForm::reject() {
@@ -496,8 +496,8 @@ bool RegisterForm::checkDates() {
 // message waits for the focus change to end.
 void RegisterForm::dateLeft(QWidget* old, QWidget* now) {
     auto* e = qobject_cast<QLineEdit*>(old);
-    if (!editing() || !e || !m_dates.contains(e) || !now || now->window() != this ||
-        now == btnOk || now == btnCancelar || !readTypedDate(e->text()).refused())
+    if (!editing() || !e || !m_dates.contains(e) || !now || now->window() != this || now == btnOk ||
+        now == btnCancelar || !readTypedDate(e->text()).refused())
         return;
     QTimer::singleShot(0, e, [this, e] {
         if (!editing() || !readTypedDate(e->text()).refused())

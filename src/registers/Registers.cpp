@@ -56,7 +56,8 @@ RegisterTable managersTable() {
 }
 
 RegisterList managersList() {
-    return {.select = QStringLiteral("SELECT CODIGO, NOME, DT_INICIO, DT_FIM, TIPO FROM KAVRA_GEST"),
+    return {.select =
+                QStringLiteral("SELECT CODIGO, NOME, DT_INICIO, DT_FIM, TIPO FROM KAVRA_GEST"),
             .codeColumn = QStringLiteral("CODIGO"),
             .numericCode = true,
             .nameColumn = QStringLiteral("NOME"),
@@ -126,8 +127,7 @@ RegisterList worksList() {
             .nameField = 7};
 }
 
-std::optional<UserMessage> organProblem(WriteTransaction& t, const QVariant& code,
-                                        bool required) {
+std::optional<UserMessage> organProblem(WriteTransaction& t, const QVariant& code, bool required) {
     const QString typed = code.toString().trimmed();
     if (typed.isEmpty()) {
         if (!required)
@@ -137,9 +137,8 @@ std::optional<UserMessage> organProblem(WriteTransaction& t, const QVariant& cod
                                         "Orgão ou selecione-o no botão \"...\"."),
                          MessageIcon::Warning);
     }
-    const QList<QVariantList> found =
-        t.select(QStringLiteral("SELECT COUNT(*) FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = ?"),
-                 {typed});
+    const QList<QVariantList> found = t.select(
+        QStringLiteral("SELECT COUNT(*) FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = ?"), {typed});
     if (!found.isEmpty() && found[0].value(0).toInt() > 0)
         return std::nullopt;
     return attention(unknownOrganText(typed), MessageIcon::Warning);

@@ -30,8 +30,7 @@ const CodeList& executionKinds(); // TIPO_EXEC_OBR
 // The organ a row names, read inside the saving transaction: nullopt when it
 // is registered, or when it is empty and not `required`; otherwise what the
 // user is told.
-std::optional<UserMessage> organProblem(WriteTransaction& t, const QVariant& code,
-                                        bool required);
+std::optional<UserMessage> organProblem(WriteTransaction& t, const QVariant& code, bool required);
 QString unknownOrganText(const QString& code);
 // A work's organ in the list: the code, or what is wrong with it.
 QString workOrganShown(const QVariant& code, bool registered);

@@ -419,8 +419,8 @@ void TestRegisterForms::organPickerListsAndPaints() {
 namespace {
 QColor listCellColour(QTableView* grid, int row, int column) {
     const QImage image = grid->viewport()->grab().toImage();
-    return QColor(image.pixel(grid->columnViewportPosition(column) + 2,
-                              grid->rowViewportPosition(row) + 2));
+    return QColor(
+        image.pixel(grid->columnViewportPosition(column) + 2, grid->rowViewportPosition(row) + 2));
 }
 } // namespace
 
@@ -429,7 +429,8 @@ QColor listCellColour(QTableView* grid, int row, int column) {
 void TestRegisterForms::workWithoutOrganRefusedAndBrokenWorksListed() {
     for (const char* sql :
          {"INSERT INTO KAVRA_OBRA (CODIGO_OBR, DESCRICAO_OBR, ORGAO_OBR) VALUES (3, 'PONTE', 'AA')",
-          "INSERT INTO KAVRA_OBRA (CODIGO_OBR, DESCRICAO_OBR, ORGAO_OBR) VALUES (4, 'ESCOLA', '77')",
+          "INSERT INTO KAVRA_OBRA (CODIGO_OBR, DESCRICAO_OBR, ORGAO_OBR) VALUES (4, 'ESCOLA', "
+          "'77')",
           "INSERT INTO KAVRA_OBRA (CODIGO_OBR, DESCRICAO_OBR) VALUES (7, 'PRAÇA')"})
         QVERIFY(exec(sql));
     CadObras form;
@@ -594,8 +595,8 @@ void TestRegisterForms::searchIgnoresCaseAndAccentsAndStays() {
     QVERIFY(exec("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('05', 'JOÃO')"));
     form.edPesquisa->clear();
     form.btnPesquisar->click();
-    QCOMPARE(names(), QStringList({"CÂMARA MUNICIPAL", "FUNDO DE AGUA", "JOÃO", "JOSÉ",
-                                   "PREFEITURA"}));
+    QCOMPARE(names(),
+             QStringList({"CÂMARA MUNICIPAL", "FUNDO DE AGUA", "JOÃO", "JOSÉ", "PREFEITURA"}));
     // The managers' list is in that order as soon as it opens, with the
     // role's meaning beside its code.
     for (const char* sql : {"INSERT INTO KAVRA_GEST (CODIGO, EMPRESA, NOME, TIPO) VALUES "
@@ -938,8 +939,8 @@ void TestRegisterForms::extraVoltarAsksBeforeDroppingChanges() {
     form.btnVoltar->click(); // nothing changed: closes at once
     QVERIFY(!form.isVisible());
     form.show();
-    QVERIFY(form.grid->model()->setData(form.grid->model()->index(1, 1), "100040000",
-                                        Qt::EditRole));
+    QVERIFY(
+        form.grid->model()->setData(form.grid->model()->index(1, 1), "100040000", Qt::EditRole));
     form.btnVoltar->click();
     QCOMPARE(m_dialogs.questions, QStringList{"Descartar as alterações?"});
     QVERIFY(form.isVisible());

@@ -261,8 +261,7 @@ void TestRegisterModel::workNeedsARegisteredOrgan_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("no organ") << QVariant() << "Informe o Orgão pertencente à Obra!";
     QTest::newRow("blank organ") << QVariant("  ") << "Informe o Orgão pertencente à Obra!";
-    QTest::newRow("unknown organ") << QVariant("77")
-                                   << "O Orgão \"77\" não está cadastrado!";
+    QTest::newRow("unknown organ") << QVariant("77") << "O Orgão \"77\" não está cadastrado!";
 }
 
 void TestRegisterModel::workNeedsARegisteredOrgan() {
@@ -325,11 +324,16 @@ void TestRegisterModel::searchIgnoresCaseAndAccents() {
         const char* typed;
         bool found;
     };
-    const Case cases[] = {{"ÁGUA E ESGOTO", "agua", true},  {"ÁGUA E ESGOTO", "AGUA", true},
-                          {"CÂMARA MUNICIPAL", "camara", true}, {"câmara", "CÂMARA", true},
-                          {"FUNDAÇÃO", "fundacao", true},       {"PREFEITURA", "", true},
-                          {"PREFEITURA", "  refe ", true},      {"CAMARA", "ÁGUA", false},
-                          {"JOÃO", "joao", true},               {"JOÃO", "josé", false}};
+    const Case cases[] = {{"ÁGUA E ESGOTO", "agua", true},
+                          {"ÁGUA E ESGOTO", "AGUA", true},
+                          {"CÂMARA MUNICIPAL", "camara", true},
+                          {"câmara", "CÂMARA", true},
+                          {"FUNDAÇÃO", "fundacao", true},
+                          {"PREFEITURA", "", true},
+                          {"PREFEITURA", "  refe ", true},
+                          {"CAMARA", "ÁGUA", false},
+                          {"JOÃO", "joao", true},
+                          {"JOÃO", "josé", false}};
     for (const Case& c : cases)
         QVERIFY2(searchMatches(QString::fromUtf8(c.name), QString::fromUtf8(c.typed)) == c.found,
                  qPrintable(QString::fromUtf8(c.name) + " / " + QString::fromUtf8(c.typed)));
