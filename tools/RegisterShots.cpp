@@ -19,8 +19,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -48,6 +51,31 @@ bool shot(QWidget* form, const QDir& out, const QString& name,
     form->hide();
     return ok;
 }
+// The program's own message boxes: each is pictured over its form, then
+// closed with Esc ("Não" to a question), as a user would.
+class BoxPictures : public QObject {
+public:
+    BoxPictures(const QDir& out, const QString& name) : m_out(out), m_name(name) {
+        m_timer.callOnTimeout(this, &BoxPictures::look);
+        m_timer.start(150);
+    }
+
+private:
+    void look() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        const QString path = m_out.filePath(QStringLiteral("%1-%2.png").arg(m_name).arg(++m_count));
+        QGuiApplication::primaryScreen()->grabWindow(0).save(path);
+        QTextStream(stdout) << "gravado " << path << ": " << box->text() << '\n';
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &esc);
+    }
+    QDir m_out;
+    QString m_name;
+    QTimer m_timer;
+    int m_count = 0;
+};
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -131,6 +159,42 @@ int main(int argc, char* argv[]) {
     {
         app::PesCATEC search;
         ok = shot(&search, out, QStringLiteral("pesquisa-catec")) && ok;
+    }
+    // What the user is told and asked, in the program's own boxes.
+    app::Dialogs::install(nullptr);
+    {
+        BoxPictures boxes(out, QStringLiteral("gestores-data-invalida"));
+        app::Gestores form;
+        ok = shot(&form, out, QStringLiteral("gestores-data-recusada"),
+                  [&] {
+                      form.activateWindow();
+                      settle(200);
+                      form.btnInserir->click();
+                      form.edInicio->setFocus();
+                      form.edInicio->setText(QStringLiteral("31/02/2011"));
+                      form.edFim->setFocus(); // leaving the field
+                      settle(600);
+                  }) &&
+             ok;
+        form.cancelar();
+    }
+    {
+        BoxPictures boxes(out, QStringLiteral("obras-perguntas"));
+        app::CadObras form;
+        ok = shot(&form, out, QStringLiteral("obras-recusada"),
+                  [&] {
+                      form.btnInserir->click();
+                      form.edDescricao->setPlainText(QStringLiteral("MURO DA ESCOLA"));
+                      form.btnOk->click();
+                      settle(300);
+                      form.close(); // "Descartar as alterações?" answered "Não"
+                      form.show();
+                  }) &&
+             ok;
+        form.cancelar();
+        form.openListRow(0);
+        form.btnExcluir->click(); // "Confirma a exclusão de ...?" answered "Não"
+        settle(300);
     }
     Connection::close();
     return ok ? 0 : 1;

@@ -132,9 +132,9 @@ std::optional<UserMessage> organProblem(WriteTransaction& t, const QVariant& cod
     if (typed.isEmpty()) {
         if (!required)
             return std::nullopt;
-        return attention(QStringLiteral("Informe o Orgão pertencente à Obra!\r\rUma Obra sem "
-                                        "Orgão não é listada nem enviada. Digite o código do "
-                                        "Orgão ou selecione-o no botão \"...\"."),
+        return attention(QStringLiteral("Informe o Orgão pertencente à Obra!\r\rSem Orgão, a "
+                                        "Obra não vai para o arquivo \"OS....OSE\". Digite o "
+                                        "código do Orgão ou selecione-o no botão \"...\" (F2)."),
                          MessageIcon::Warning);
     }
     const QList<QVariantList> found = t.select(
