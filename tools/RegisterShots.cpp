@@ -192,9 +192,12 @@ int main(int argc, char* argv[]) {
                   }) &&
              ok;
         form.cancelar();
-        form.openListRow(0);
-        form.btnExcluir->click(); // "Confirma a exclusão de ...?" answered "Não"
-        settle(300);
+        ok = shot(&form, out, QStringLiteral("obras-exclusao"),
+                  [&] {
+                      form.openListRow(0);
+                      form.btnExcluir->click(); // "Confirma a exclusão de ...?" answered "Não"
+                  }) &&
+             ok;
     }
     Connection::close();
     return ok ? 0 : 1;

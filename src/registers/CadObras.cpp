@@ -191,9 +191,12 @@ QVariantMap CadObras::defaults() const {
 }
 
 QString CadObras::recordLabel() const {
+    // The beginning of a long description is enough to know the work.
+    QString description = model().value(QStringLiteral("DESCRICAO_OBR")).toString().simplified();
+    if (description.size() > 60)
+        description = description.left(57).trimmed() + QStringLiteral("...");
     return QStringLiteral("Obra \"%1 - %2\"")
-        .arg(model().value(QStringLiteral("CODIGO_OBR")).toString(),
-             model().value(QStringLiteral("DESCRICAO_OBR")).toString().simplified().left(60));
+        .arg(model().value(QStringLiteral("CODIGO_OBR")).toString(), description);
 }
 
 void CadObras::orgaoDigitado() {
