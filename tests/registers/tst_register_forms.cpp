@@ -11,6 +11,7 @@
 #include "registers/M9.h"
 #include "registers/OrgaoDAK.h"
 #include "registers/PesCATEC.h"
+#include "registers/PesquisaEmpresa.h"
 #include "registers/Responsaveis.h"
 #include "widgets/Dialogs.h"
 
@@ -81,6 +82,7 @@ private slots:
     void impossibleDateRefusedWhenLeft();
     void searchIgnoresCaseAndAccentsAndStays();
     void arrowsMoveBetweenFieldsNotCodes();
+    void f2OpensTheFieldsSearch();
     void payrollTypesAddedAndRemoved();
     void payrollPairRefusedKeepsTheEntry();
     void categorySearchByLeadingDigits();
@@ -640,6 +642,39 @@ void TestRegisterForms::arrowsMoveBetweenFieldsNotCodes() {
     QTRY_VERIFY(form.cboTipo->view()->isVisible());
     form.cboTipo->hidePopup();
     QCOMPARE(form.cboTipo->currentIndex(), -1);
+}
+
+// F2 in the entity number opens its search, as the "..." button does (only
+// while editing); the entity chosen comes back with its name.
+void TestRegisterForms::f2OpensTheFieldsSearch() {
+    Gestores form;
+    form.show();
+    int opened = 0;
+    auto answer = [&opened] {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, &opened] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* search = qobject_cast<PesquisaEmpresa*>(w);
+                    search && search->isVisible()) {
+                    timer->stop();
+                    timer->deleteLater();
+                    ++opened;
+                    search->grid()->selectRow(0);
+                    search->accept();
+                    return;
+                }
+        });
+        timer->start(10);
+    };
+    QTest::keyClick(form.edEmpresa, Qt::Key_F2); // browsing: nothing opens
+    QCOMPARE(opened, 0);
+    form.btnInserir->click();
+    answer();
+    QTest::keyClick(form.edEmpresa, Qt::Key_F2);
+    QCOMPARE(opened, 1);
+    QCOMPARE(form.edEmpresa->text(), "1");
+    QCOMPARE(form.edNomeEmpresa->text(), "PREFEITURA");
+    QCOMPARE(form.btnEmpresa->toolTip(), "F2 - para Selecionar");
 }
 
 namespace {

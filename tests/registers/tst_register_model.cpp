@@ -7,6 +7,7 @@
 #include "registers/RegisterList.h"
 #include "registers/RegisterModel.h"
 #include "registers/Registers.h"
+#include "registers/TypedDate.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>
@@ -53,6 +54,7 @@ private slots:
     void workNeedsARegisteredOrgan();
     void searchTextIsBound();
     void searchIgnoresCaseAndAccents();
+    void typedDates();
     void listOrderAndCodes();
     void townHallData();
     void payrollPairs();
@@ -337,6 +339,34 @@ void TestRegisterModel::searchIgnoresCaseAndAccents() {
     for (const Case& c : cases)
         QVERIFY2(searchMatches(QString::fromUtf8(c.name), QString::fromUtf8(c.typed)) == c.found,
                  qPrintable(QString::fromUtf8(c.name) + " / " + QString::fromUtf8(c.typed)));
+}
+
+// What the date mask gives back: nothing typed, a whole existing date, or a
+// text refused as the field is left.
+void TestRegisterModel::typedDates() {
+    using K = TypedDate::Kind;
+    const QList<std::tuple<QString, K, QDate>> cases = {
+        {"", K::Empty, {}},
+        {"__/__/____", K::Empty, {}},
+        {"  /  /    ", K::Empty, {}},
+        {"//", K::Empty, {}},
+        {"01/02/2011", K::Valid, QDate(2011, 2, 1)},
+        {"29/02/2012", K::Valid, QDate(2012, 2, 29)},
+        {"29/02/2011", K::Impossible, {}},
+        {"31/02/2011", K::Impossible, {}},
+        {"31/04/2011", K::Impossible, {}},
+        {"00/01/2011", K::Impossible, {}},
+        {"10/13/2011", K::Impossible, {}},
+        {"12/03/20__", K::Impossible, {}},
+        {"12/__/2011", K::Impossible, {}},
+    };
+    for (const auto& [text, kind, date] : cases) {
+        const TypedDate d = readTypedDate(text);
+        QVERIFY2(d.kind == kind, qPrintable(text));
+        QCOMPARE(d.date, date);
+        QCOMPARE(d.refused(), kind == K::Impossible);
+    }
+    QVERIFY(impossibleDateMessage(" 31/02/2011 ").text.startsWith("Data inválida: 31/02/2011\r"));
 }
 
 // Names in the Portuguese order, codes with their meaning beside them.
