@@ -1,6 +1,7 @@
 // Saves the README's pictures of the desktop program: the export form after a
 // March run of the demo database, its help page, and the organs register.
 //   kavra-screenshots --program-dir DEMO OUTPUT_FOLDER
+#include "ShotSupport.h"
 #include "app/ExportForm.h"
 #include "app/MainWindow.h"
 #include "data/Connection.h"
@@ -24,25 +25,7 @@
 using namespace kavra;
 
 namespace {
-// The run's closing message would wait for a click nobody makes.
-class QuietDialogs : public app::Dialogs {
-public:
-    void show(const UserMessage& m) override { QTextStream(stdout) << m.text << '\n'; }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    bool askYesNo(const UserMessage&) override { return false; }
-    std::optional<QString> askSaveFileName(const QString&, const QString&,
-                                           const QString&) override {
-        return std::nullopt;
-    }
-};
-
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
+using tools::settle;
 
 bool save(QWidget* widget, const QString& path) {
     const bool ok = widget->grab().save(path);
@@ -54,19 +37,13 @@ bool save(QWidget* widget, const QString& path) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KAV-RA"));
-    const QStringList arguments = takeProgramDirOption(QApplication::arguments());
-    if (arguments.size() != 2) {
-        QTextStream(stderr) << "uso: kavra-screenshots --program-dir DEMO PASTA_DAS_IMAGENS\n";
-        return 64;
-    }
-    const QDir out(arguments.at(1));
-    QuietDialogs dialogs;
-    app::Dialogs::install(&dialogs);
-    const ConnectionStart start = Connection::start();
-    if (!start.ok()) {
-        QTextStream(stderr) << start.failure->text << '\n';
+    // The run's closing message would wait for a click nobody makes.
+    tools::QuietDialogs dialogs;
+    const std::optional<QDir> folder =
+        tools::startOnDemo(QStringLiteral("kavra-screenshots"), dialogs);
+    if (!folder)
         return 1;
-    }
+    const QDir& out = *folder;
 
     bool ok = true;
     {

@@ -25,6 +25,27 @@
 namespace kavra::app {
 
 namespace {
+// The list's " ORGÃO": a work whose organ is missing or not registered is
+// marked as the grids mark what is unmapped, so it can be found and mended.
+constexpr int kOrganField = 5;
+constexpr int kRegisteredOrganField = 6;
+class OrganDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool registered = !index.siblingAtColumn(kRegisteredOrganField).data().isNull();
+        option->text = workOrganShown(index.data(), registered);
+        if (!registered) {
+            option->backgroundBrush = QColor(255, 128, 128);
+            option->palette.setColor(QPalette::Text, Qt::black);
+            option->palette.setColor(QPalette::HighlightedText, Qt::black);
+        }
+    }
+};
+
 // " VALOR" with the mask ###,##0.00, empty when NULL.
 class AmountDelegate : public QStyledItemDelegate {
 public:
@@ -41,11 +62,12 @@ CadObras::CadObras(QWidget* parent, const QSqlDatabase& db)
     : RegisterForm(worksTable(), worksList(),
                    {QStringLiteral(" COD."), QStringLiteral(" INICIO"),
                     QStringLiteral(" DESCRIÇÃO"), QStringLiteral(" VALOR"),
-                    QStringLiteral(" ENGENHEIRO")},
+                    QStringLiteral(" ENGENHEIRO"), QStringLiteral(" ORGÃO")},
                    QStringLiteral("::/IDH_Topic2150.htm"), {}, parent, db) {
     setStretchColumn(2);
     setWindowTitle(QStringLiteral(" Arquivo \"OS....OSE\""));
     grid->setItemDelegateForColumn(3, new AmountDelegate(grid));
+    grid->setItemDelegateForColumn(kOrganField, new OrganDelegate(grid));
     edCodigo = textEditor(QStringLiteral("CODIGO_OBR"), 9);
     edCodigo->setValidator(new QIntValidator(0, 999999999, edCodigo));
     edCodigo->setMaximumWidth(80);
@@ -61,7 +83,9 @@ CadObras::CadObras(QWidget* parent, const QSqlDatabase& db)
     btnOrgao->setAutoDefault(false);
     btnOrgao->setMaximumWidth(30);
     editOnly(btnOrgao);
+    pickWithF2(edOrgao, btnOrgao);
     edNomeOrgao = shownColumn(QStringLiteral("NOME_ORG"));
+    edNomeOrgao->setPlaceholderText(QStringLiteral("Orgão não informado ou não cadastrado"));
     edDescricao = memoEditor(QStringLiteral("DESCRICAO_OBR"), 510);
     edDescricao->setMaximumHeight(46);
     cboExecucao = codeEditor(QStringLiteral("TIPO_EXEC_OBR"), executionKinds());
@@ -166,6 +190,15 @@ QVariantMap CadObras::defaults() const {
     return {{QStringLiteral("CODIGO_OBR"), 0}, {QStringLiteral("TIPO_OBR"), QStringLiteral("O")}};
 }
 
+QString CadObras::recordLabel() const {
+    // The beginning of a long description is enough to know the work.
+    QString description = model().value(QStringLiteral("DESCRICAO_OBR")).toString().simplified();
+    if (description.size() > 60)
+        description = description.left(57).trimmed() + QStringLiteral("...");
+    return QStringLiteral("Obra \"%1 - %2\"")
+        .arg(model().value(QStringLiteral("CODIGO_OBR")).toString(), description);
+}
+
 void CadObras::orgaoDigitado() {
     const QString typed = edOrgao->text().trimmed();
     if (!editing() || typed.isEmpty())
@@ -176,10 +209,10 @@ void CadObras::orgaoDigitado() {
             Sql(QStringLiteral(
                 "SELECT COALESCE(NOME_ORG, '') FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = ")) +
                 Sql::param(typed));
-        if (name.isValid()) {
-            setColumn(QStringLiteral("ORGAO_OBR"), typed);
-            setColumn(QStringLiteral("NOME_ORG"), name);
-        }
+        // Not registered: the code stays as typed, without a name, and Ok
+        // says why it cannot be stored.
+        setColumn(QStringLiteral("ORGAO_OBR"), typed);
+        setColumn(QStringLiteral("NOME_ORG"), name.isValid() ? name : QVariant());
     } catch (const QueryError& e) {
         showMessage(errorMessage(QString::fromUtf8(e.what())));
     }

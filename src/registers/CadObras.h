@@ -24,6 +24,7 @@ public:
 
 protected:
     QVariantMap defaults() const override;
+    QString recordLabel() const override;
     QWidget* firstEditor() const override { return edCodigo; }
 };
 

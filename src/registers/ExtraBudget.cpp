@@ -223,6 +223,8 @@ std::optional<ExtraSheets::Duplication> ExtraSheets::duplicationFrom(int row) co
     if (row < 0 || row >= rowCount())
         return std::nullopt;
     const ExtraSheet& s = m_rows.at(row);
+    if (s.balcoTce.trimmed().isEmpty())
+        return std::nullopt; // nothing to spread
     return Duplication{s.balcoTce, s.balcoEmp.left(6)};
 }
 

@@ -4,6 +4,7 @@
 #include "registers/PayrollTypes.h"
 #include "registers/PesCATEC.h"
 #include "registers/RegisterForm.h"
+#include "registers/RegisterList.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
 
@@ -34,8 +35,12 @@ Folha::Folha(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m_db(db
     setWindowTitle(QStringLiteral("Identificação dos Tipos da Folha de Pagamento"));
     auto* title = new QLabel(QStringLiteral("Mantenha na Lista abaixo o Relacionamento:"), this);
     m_model = new QSqlQueryModel(this);
+    // The type read beside its code ("AN - para Ativo Normal"), in the rows' order.
+    m_list = new RegisterListModel(this);
+    m_list->setSourceModel(m_model);
+    m_list->setCodes(1, payrollTypes());
     grid = new QTableView(this);
-    setUpListGrid(grid, m_model);
+    setUpListGrid(grid, m_list);
     grid->horizontalHeader()->setStretchLastSection(true);
 
     auto* entry = new QGroupBox(
@@ -49,7 +54,8 @@ Folha::Folha(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m_db(db
     for (const auto& [code, text] : payrollTypes())
         cboTipo->addItem(text, code);
     cboTipo->setCurrentIndex(-1);
-    btnAdicionar = button(QStringLiteral("Adicionar Item"), entry);
+    pickWithF2(edCatec, btnPesquisar);
+    btnAdicionar = button(QStringLiteral("A&dicionar Item"), entry);
     auto* category = new QHBoxLayout;
     category->addWidget(edCatec);
     category->addWidget(btnPesquisar);
@@ -137,13 +143,32 @@ void Folha::adicionar() {
         return;
     }
     reread();
+    // A pair already listed is not added twice: the list shows it instead.
+    selectPair(catec, tipo);
     edCatec->clear();
     cboTipo->setCurrentIndex(-1);
+}
+
+void Folha::selectPair(const QString& catec, const QString& tipo) {
+    for (int row = 0; row < rows() || m_model->canFetchMore(); ++row) {
+        if (row >= rows())
+            m_model->fetchMore();
+        if (row < rows() && listValue(row, 0) == catec.trimmed() && listValue(row, 1) == tipo) {
+            grid->selectRow(row);
+            grid->scrollTo(m_list->index(row, 0));
+            return;
+        }
+    }
 }
 
 void Folha::excluir() {
     const int row = grid->currentIndex().row();
     if (row < 0 || row >= rows())
+        return;
+    if (!Dialogs::current().askYesNo(
+            attention(QStringLiteral("Confirma a exclusão de \"%1 %2\"?")
+                          .arg(listValue(row, 0), m_list->index(row, 1).data().toString()),
+                      MessageIcon::Question)))
         return;
     if (const auto refusal = removePayrollType(m_db, listValue(row, 0), listValue(row, 1)))
         showRefusal(*refusal);

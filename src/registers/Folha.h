@@ -11,6 +11,10 @@ class QPushButton;
 class QSqlQueryModel;
 class QTableView;
 
+namespace kavra {
+class RegisterListModel;
+}
+
 namespace kavra::app {
 
 // TFrmFolha: the economic categories whose liquidations are payroll, with
@@ -37,10 +41,13 @@ protected:
 
 private:
     void reread();
+    // Makes the pair the current row of the list, reading on as far as it is.
+    void selectPair(const QString& catec, const QString& tipo);
     QString listValue(int row, int column) const;
 
     QSqlDatabase m_db;
     QSqlQueryModel* m_model;
+    RegisterListModel* m_list;
     bool m_shown = false;
 };
 

@@ -22,6 +22,7 @@ Gestores::Gestores(QWidget* parent, const QSqlDatabase& db)
                     QStringLiteral(" TIPO")},
                    QStringLiteral("::/IDH_Topic1990.htm"), {}, parent, db) {
     setWindowTitle(QStringLiteral("Arquivo \"GE....BAS\""));
+    listCodes(4, managerRoles());
     edCodigo = shownColumn(QStringLiteral("CODIGO"));
     edCodigo->setMaximumWidth(80);
     edEmpresa = textEditor(QStringLiteral("EMPRESA"), 9);
@@ -31,6 +32,7 @@ Gestores::Gestores(QWidget* parent, const QSqlDatabase& db)
     btnEmpresa->setAutoDefault(false);
     btnEmpresa->setMaximumWidth(30);
     editOnly(btnEmpresa);
+    pickWithF2(edEmpresa, btnEmpresa);
     edNomeEmpresa = shownColumn(QStringLiteral("NOME_1"));
     edCpf = textEditor(QStringLiteral("CPF"), 11);
     edCpf->setMaximumWidth(130);
@@ -60,7 +62,11 @@ Gestores::Gestores(QWidget* parent, const QSqlDatabase& db)
     form->addRow(QStringLiteral("Entidade:"), entity);
     form->addRow(QStringLiteral("CPF do Gestor:"), edCpf);
     form->addRow(QStringLiteral("Nome do Gestor:"), edNome);
-    form->addRow(QStringLiteral("Forma de Ingresso no Serviço Público Municipal:"), cboIngresso);
+    // The longest label wraps, leaving its width to the entity's name.
+    auto* ingresso =
+        new QLabel(QStringLiteral("Forma de Ingresso no Serviço Público Municipal:"), tabCadastro);
+    ingresso->setWordWrap(true);
+    form->addRow(ingresso, cboIngresso);
     form->addRow(QStringLiteral("Vinculo com o Orgão Público:"), cboVinculo);
     form->addRow(QStringLiteral("Nomeação ou Posse:"), edNomeacao);
     form->addRow(QStringLiteral("Data Início:"), dates);
@@ -81,6 +87,12 @@ Gestores::Gestores(QWidget* parent, const QSqlDatabase& db)
 
 QVariantMap Gestores::defaults() const {
     return {{QStringLiteral("CODIGO"), 0}};
+}
+
+QString Gestores::recordLabel() const {
+    return QStringLiteral("Gestor \"%1 - %2\"")
+        .arg(model().value(QStringLiteral("CODIGO")).toString(),
+             model().value(QStringLiteral("NOME")).toString().trimmed());
 }
 
 void Gestores::empresaDigitada() {

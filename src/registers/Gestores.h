@@ -21,6 +21,7 @@ public:
 
 protected:
     QVariantMap defaults() const override;
+    QString recordLabel() const override;
     QWidget* firstEditor() const override { return edEmpresa; }
 };
 

@@ -25,7 +25,7 @@ Lista::Lista(QWidget* parent) : QDialog(parent) {
     pNome->setFont(bold);
     lblStatus = new QLabel(this);
     edPesquisa = new QLineEdit(this);
-    auto* search = new QPushButton(QStringLiteral("Pesquisa"), this);
+    auto* search = new QPushButton(QStringLiteral("&Pesquisa"), this);
     search->setAutoDefault(false);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(QStringLiteral("Descrição:"), this));

@@ -234,11 +234,14 @@ M9::M9(ExtraSide side, QWidget* parent, const QSqlDatabase& db)
     const int widths[] = {4, 15, 9, 6, 50, 13};
     for (int c = 0; c < ExtraSheetsModel::ColumnCount; ++c)
         grid->setColumnWidth(c, widths[c] * ch + 10);
+    // The name takes what the other columns leave: no sideways scrolling on
+    // a small screen, the whole name on a large one.
+    grid->horizontalHeader()->setSectionResizeMode(ExtraSheetsModel::Nome, QHeaderView::Stretch);
     grid->installEventFilter(this);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    btnMarcar = new QPushButton(QStringLiteral("Marcar Todos"), page);
-    btnDesmarcar = new QPushButton(QStringLiteral("Desmarcar Todos"), page);
+    btnMarcar = new QPushButton(QStringLiteral("&Marcar Todos"), page);
+    btnDesmarcar = new QPushButton(QStringLiteral("&Desmarcar Todos"), page);
     lblTce = new QLabel(page);
     lblTce->setFrameShape(QFrame::StyledPanel);
     auto* panel = new QHBoxLayout;
@@ -290,8 +293,12 @@ M9::M9(ExtraSide side, QWidget* parent, const QSqlDatabase& db)
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &M9::showCurrentCode);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &M9::showCurrentCode);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popup->popup(grid->viewport()->mapToGlobal(at)); });
+    // The row right-clicked becomes the current one: the menu acts on it.
+    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (const QModelIndex clicked = grid->indexAt(at); clicked.isValid())
+            grid->setCurrentIndex(clicked);
+        popup->popup(grid->viewport()->mapToGlobal(at));
+    });
     resize(780, 540);
 }
 
@@ -367,8 +374,8 @@ void M9::marcarTodos(bool marked) {
 void M9::duplicar() {
     if (m_model->rowCount() == 0)
         return;
-    // The expense side spreads its first row's code.
-    const int source = m_side == ExtraSide::Revenue ? std::max(grid->currentIndex().row(), 0) : 0;
+    // Both sides spread the code of the row the menu was opened on.
+    const int source = std::max(grid->currentIndex().row(), 0);
     const std::optional<ExtraSheets::Duplication> d = m_sheets.duplicationFrom(source);
     if (!d || !Dialogs::current().askYesNo(attention(ExtraSheets::duplicationQuestion(*d))))
         return;
@@ -394,6 +401,15 @@ bool M9::salvar() {
     m_model->refresh();
     showMessage(attention(QStringLiteral("Informações Salvas Com Sucesso!")));
     return true;
+}
+
+void M9::reject() {
+    grid->setFocus(); // a cell being typed counts
+    if (m_sheets.pendingCount() > 0 &&
+        !Dialogs::current().askYesNo(
+            attention(QStringLiteral("Descartar as alterações?"), MessageIcon::Question)))
+        return;
+    QDialog::reject();
 }
 
 bool M9::eventFilter(QObject* watched, QEvent* event) {

@@ -59,6 +59,8 @@ public:
     void duplicar();
     // True when stored (or nothing to store).
     bool salvar();
+    // Voltar and the window's close button ask before unsaved changes are dropped.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

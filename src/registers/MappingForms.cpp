@@ -2,6 +2,7 @@
 
 #include "registers/MarkedGrid.h"
 #include "registers/OrgaoDAK.h"
+#include "registers/TypedDate.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
 #include "widgets/ScreenPlacement.h"
@@ -84,9 +85,16 @@ public:
             v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd/MM/yyyy"))
                                            : v.toString().trimmed());
     }
+    // A date that does not exist is refused as the cell is left: the cell
+    // keeps what it had and the user is told once the editor has closed.
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override {
-        model->setData(index, static_cast<QLineEdit*>(editor)->text());
+        auto* e = static_cast<QLineEdit*>(editor);
+        if (!model->setData(index, e->text()) &&
+            m_model->mapping().columns.value(index.column()).kind == Kind::Date) {
+            const UserMessage refused = impossibleDateMessage(e->displayText());
+            QTimer::singleShot(0, m_model, [refused] { showMessage(refused); });
+        }
     }
 
 private:
@@ -149,10 +157,13 @@ void MappingForm::showEvent(QShowEvent* event) {
         return;
     }
     grid->resizeColumnsToContents();
+    // Room to type in the editable columns (a date through its mask), the
+    // rest left to the name.
+    const int typing = grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
     const int last = static_cast<int>(m_model->mapping().columns.size()) - 1;
     for (int c = 0; c <= last; ++c)
         if (m_model->mapping().columns[c].editable)
-            grid->setColumnWidth(c, std::max(grid->columnWidth(c), 115));
+            grid->setColumnWidth(c, std::max(grid->columnWidth(c), typing));
     // The name or description takes the spare width.
     const int name = m_model->columnOf(QStringLiteral("NOME")) >= 0
                          ? m_model->columnOf(QStringLiteral("NOME"))
@@ -194,6 +205,16 @@ void MappingForm::ok() {
     if (current.isValid())
         grid->setCurrentIndex(m_model->index(current.row(), current.column()));
     showMessage(attention(QStringLiteral("Alteração Salva Com Sucesso!")));
+}
+
+void MappingForm::reject() {
+    if (QWidget* editor = grid->indexWidget(grid->currentIndex()))
+        emit grid->itemDelegate()->commitData(editor);
+    if (m_model->pendingCount() > 0 &&
+        !Dialogs::current().askYesNo(
+            attention(QStringLiteral("Descartar as alterações?"), MessageIcon::Question)))
+        return;
+    QDialog::reject();
 }
 
 bool MappingForm::eventFilter(QObject* watched, QEvent* event) {

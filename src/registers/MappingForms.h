@@ -30,6 +30,8 @@ public:
     QPushButton *btnOk, *btnVoltar, *btnAjuda;
 
     void ok();
+    // Voltar and the window's close button ask before unsaved changes are dropped.
+    void reject() override;
     // Puts a value into the current row's column, as if typed.
     bool setCurrent(const QString& column, const QVariant& value);
     int currentRow() const;

@@ -5,6 +5,8 @@
 #include "export/ExportError.h"
 #include "export/ManagingUnits.h"
 #include "export/Query.h"
+#include "registers/Registers.h"
+#include "registers/TypedDate.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -34,10 +36,9 @@ QVariant typed(const QVariant& value, Kind kind) {
         return ok ? QVariant(n) : QVariant(text);
     }
     case Kind::Date: {
-        if (QString(text).remove(QLatin1Char('/')).trimmed().isEmpty())
-            return QVariant(QMetaType::fromType<QDate>());
-        const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-        return d.isValid() ? QVariant(d) : QVariant(text);
+        const TypedDate d = readTypedDate(text);
+        return d.kind == TypedDate::Kind::Valid ? QVariant(d.date)
+                                                : QVariant(QMetaType::fromType<QDate>());
     }
     }
     return value;
@@ -48,17 +49,31 @@ bool blank(const QVariant& v) {
 }
 } // namespace
 
+// An organ that is not registered drops the entity out of every file as a
+// blank one does: it is marked alike, and a change to one is not stored.
 MappingTable entityOrgans() {
     return {{QStringLiteral("TABEMPRESA"),
              QStringLiteral("EMPRESA"),
              {QStringLiteral("EMPRESA"), QStringLiteral("CODIGO_ORG")},
              {},
-             {}},
+             {},
+             [](WriteTransaction& t, const QVariantMap& row) -> std::optional<UserMessage> {
+                 std::optional<UserMessage> problem =
+                     organProblem(t, row.value(QStringLiteral("CODIGO_ORG")), false);
+                 if (problem)
+                     problem->text = QStringLiteral("Entidade %1: ")
+                                         .arg(row.value(QStringLiteral("EMPRESA")).toString()) +
+                                     problem->text +
+                                     QStringLiteral("\r\rNada foi gravado. Corrija o código "
+                                                    "(F2 para Selecionar) ou deixe-o em branco.");
+                 return problem;
+             }},
             QStringLiteral("SELECT EMPRESA, CODIGO_ORG, NOME FROM TABEMPRESA ORDER BY EMPRESA"),
             {{QStringLiteral("EMPRESA"), QStringLiteral("Empresa")},
              {QStringLiteral("CODIGO_ORG"), QStringLiteral("Orgão DAK"), Kind::Text, true, 2},
              {QStringLiteral("NOME"), QStringLiteral("Descrição da Unidade")}},
-            QStringLiteral("CODIGO_ORG")};
+            QStringLiteral("CODIGO_ORG"),
+            QStringLiteral("SELECT CODIGO_ORG FROM ORGAO_PRESTACAO")};
 }
 
 // The units the files name: those with a budget (not extra-budget) expense sheet.
@@ -119,6 +134,22 @@ bool MappingModel::open(QString* errorText) {
             *errorText = m_rows->lastError().text();
         return false;
     }
+    return readKnownCodes(errorText);
+}
+
+bool MappingModel::readKnownCodes(QString* errorText) {
+    m_known.clear();
+    if (m_mapping.knownCodes.isEmpty())
+        return true;
+    try {
+        QSqlQuery q = runStatement(m_db, Sql(m_mapping.knownCodes));
+        while (fetchNext(q))
+            m_known.insert(q.value(0).toString().trimmed());
+    } catch (const QueryError& e) {
+        if (errorText)
+            *errorText = QString::fromUtf8(e.what());
+        return false;
+    }
     return true;
 }
 
@@ -148,7 +179,9 @@ QVariant MappingModel::value(int row, const QString& column) const {
 }
 
 bool MappingModel::unmapped(int row) const {
-    return blank(value(row, m_mapping.flagged));
+    const QVariant v = value(row, m_mapping.flagged);
+    return blank(v) ||
+           (!m_mapping.knownCodes.isEmpty() && !m_known.contains(v.toString().trimmed()));
 }
 
 QVariant MappingModel::data(const QModelIndex& index, int role) const {
@@ -161,6 +194,9 @@ bool MappingModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const GridColumn& c = m_mapping.columns[index.column()];
+    if (c.kind == Kind::Date && value.typeId() == QMetaType::QString &&
+        readTypedDate(value.toString()).refused())
+        return false;
     m_changes.stage(asRead(index.row()), {{c.column, typed(value, c.kind)}});
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return true;

@@ -4,6 +4,7 @@
 
 #include <QIdentityProxyModel>
 #include <QList>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <optional>
@@ -29,6 +30,9 @@ struct MappingTable {
     QString select;      // the fields of `columns`, in their order, and ORDER BY
     QList<GridColumn> columns;
     QString flagged; // the mapping column, marked while blank
+    // The codes the mapping column may take (one field); a code outside them
+    // is marked as a blank one is. Empty: any code counts as mapped.
+    QString knownCodes = {};
 };
 
 MappingTable entityOrgans(); // TABEMPRESA.CODIGO_ORG
@@ -48,7 +52,8 @@ public:
     // Runs the statement; only the first rows are read. False with the
     // database's text in errorText.
     bool open(QString* errorText = nullptr);
-    // Whether the row's mapping column is blank (shown and typed values alike).
+    // Whether the row's mapping column is blank or holds a code that the
+    // known codes lack (shown and typed values alike).
     bool unmapped(int row) const;
     int flaggedColumn() const;
     int columnOf(const QString& column) const;
@@ -61,6 +66,7 @@ public:
     std::optional<ErrorTranslation> save();
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // A date column refuses a text that is no existing date (false, nothing kept).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -68,11 +74,13 @@ public:
 
 private:
     QVariantMap asRead(int row) const;
+    bool readKnownCodes(QString* errorText);
 
     QSqlDatabase m_db;
     MappingTable m_mapping;
     QSqlQueryModel* m_rows;
     RegisterModel m_changes;
+    QSet<QString> m_known;
 };
 
 } // namespace kavra

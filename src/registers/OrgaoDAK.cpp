@@ -2,6 +2,7 @@
 
 #include "export/ExportError.h"
 #include "registers/ListGrid.h"
+#include "registers/RegisterList.h"
 #include "widgets/Dialogs.h"
 
 #include <QComboBox>
@@ -26,6 +27,7 @@ OrgaoDAK::OrgaoDAK(QWidget* parent, const QSqlDatabase& db)
                     QStringLiteral(" CNPJ ")},
                    QStringLiteral("::/IDH_Topic1980.htm"), {}, parent, db) {
     setStretchColumn(2);
+    listCodes(1, organKinds());
     setWindowTitle(QStringLiteral(" Arquivo \"OR....BAS\""));
     edCodigo = textEditor(QStringLiteral("CODIGO_ORG"), 2);
     edCodigo->setMaximumWidth(50);
@@ -45,7 +47,7 @@ OrgaoDAK::OrgaoDAK(QWidget* parent, const QSqlDatabase& db)
     edFax->setMaximumWidth(130);
     edEmail = textEditor(QStringLiteral("EMAIL_ORG"), 50);
     btnImportar =
-        new QPushButton(QStringLiteral("Importar dados do Orgão Prefeitura"), tabCadastro);
+        new QPushButton(QStringLiteral("I&mportar dados do Orgão Prefeitura"), tabCadastro);
     btnImportar->setAutoDefault(false);
     editOnly(btnImportar);
     connect(btnImportar, &QPushButton::clicked, this, &OrgaoDAK::importarPrefeitura);
@@ -81,6 +83,17 @@ OrgaoDAK::OrgaoDAK(QWidget* parent, const QSqlDatabase& db)
 
 QVariantMap OrgaoDAK::defaults() const {
     return {{QStringLiteral("CODIGO_ORG"), QStringLiteral("0")}};
+}
+
+QString OrgaoDAK::recordLabel() const {
+    return QStringLiteral("Orgão \"%1 - %2\"")
+        .arg(model().value(QStringLiteral("CODIGO_ORG")).toString().trimmed(),
+             model().value(QStringLiteral("NOME_ORG")).toString().trimmed());
+}
+
+// An organ's code may come from the database: saying it was stored shows it.
+void OrgaoDAK::saved() {
+    showMessage(attention(QStringLiteral("Alteração Salva Com Sucesso!")));
 }
 
 void OrgaoDAK::importarPrefeitura() {
@@ -121,16 +134,18 @@ OrganPicker::OrganPicker(Kind kind, QWidget* parent, const QSqlDatabase& db) : Q
                          QStringLiteral(" ENTIDADE "), QStringLiteral(" CNPJ ")};
     for (int i = 0; i < headers.size(); ++i)
         m_model->setHeaderData(i, Qt::Horizontal, headers[i]);
+    // The kind read beside its code; rows in the statement's order.
+    auto* shown = new RegisterListModel(this);
+    shown->setSourceModel(m_model);
+    if (!fl)
+        shown->setCodes(1, organKinds());
     grid = new QTableView(this);
-    grid->setModel(m_model);
-    grid->setItemDelegate(new ListGridDelegate(grid));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(!fl);
-    if (fl)
-        grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    setUpListGrid(grid, shown);
+    // Codes as wide as they need, the name the rest.
+    grid->resizeColumnsToContents();
+    const int name = fl ? 1 : 2;
+    if (m_model->columnCount() > name)
+        grid->horizontalHeader()->setSectionResizeMode(name, QHeaderView::Stretch);
     if (m_model->rowCount() > 0)
         grid->selectRow(0);
     connect(grid, &QTableView::doubleClicked, this, &QDialog::accept);
@@ -166,7 +181,7 @@ OrganPicker::OrganPicker(Kind kind, QWidget* parent, const QSqlDatabase& db) : Q
     }
     if (m_model->lastError().isValid())
         lblStatus->setText(m_model->lastError().text());
-    resize(520, 400);
+    resize(fl ? 520 : 680, 400);
 }
 
 int OrganPicker::rows() const {

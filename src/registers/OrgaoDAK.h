@@ -22,6 +22,8 @@ public:
 
 protected:
     QVariantMap defaults() const override;
+    QString recordLabel() const override;
+    void saved() override;
     QWidget* firstEditor() const override { return edCodigo; }
 };
 

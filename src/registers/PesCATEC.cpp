@@ -27,7 +27,7 @@ PesCATEC::PesCATEC(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m
     edCodigo->setMaximumWidth(120);
     edNome = new QLineEdit(this);
     edNome->setMaxLength(60);
-    auto* search = new QPushButton(QStringLiteral("Pesquisar"), this);
+    auto* search = new QPushButton(QStringLiteral("&Pesquisar"), this);
     search->setAutoDefault(false);
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Código:"), edCodigo);

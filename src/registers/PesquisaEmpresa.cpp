@@ -44,6 +44,8 @@ PesquisaEmpresa::PesquisaEmpresa(QWidget* parent, const QSqlDatabase& db) : QDia
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
+    // The numbers as wide as they and their titles need, the name the rest.
+    m_grid->resizeColumnsToContents();
     if (m_model->columnCount() > 1) // none when the statement failed
         m_grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     if (m_model->rowCount() > 0)

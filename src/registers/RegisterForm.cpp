@@ -2,6 +2,8 @@
 
 #include "export/ExportError.h"
 #include "export/Query.h"
+#include "registers/RegisterList.h"
+#include "registers/TypedDate.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
 #include "widgets/ScreenPlacement.h"
@@ -20,7 +22,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSortFilterProxyModel>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -68,6 +69,30 @@ public:
 };
 } // namespace
 
+namespace {
+class F2Picker : public QObject {
+public:
+    F2Picker(QWidget* field, QPushButton* button) : QObject(field), m_button(button) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+            if (m_button->isEnabled())
+                m_button->click();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPushButton* m_button;
+};
+} // namespace
+
+void pickWithF2(QWidget* field, QPushButton* button) {
+    field->installEventFilter(new F2Picker(field, button));
+    button->setToolTip(QStringLiteral("F2 - para Selecionar"));
+}
+
 QColor editorColour(bool enabled) {
     return enabled ? QColor(255, 255, 255) : QColor(236, 233, 216);
 }
@@ -101,7 +126,7 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     rbCodigo = new QRadioButton(QStringLiteral("&Código"), listPage);
     rbDescricao = new QRadioButton(QStringLiteral("&Descrição"), listPage);
     rbDescricao->setChecked(true);
-    btnPesquisar = button(QStringLiteral("Pesquisar"), listPage);
+    btnPesquisar = button(QStringLiteral("&Pesquisar"), listPage);
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("Compo para Pesquisa:"), listPage));
     search->addWidget(edPesquisa, 1);
@@ -109,8 +134,9 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     search->addWidget(rbDescricao);
     search->addWidget(btnPesquisar);
     m_listModel = new QSqlQueryModel(this);
-    m_sorted = new QSortFilterProxyModel(this);
+    m_sorted = new RegisterListModel(this);
     m_sorted->setSourceModel(m_listModel);
+    m_sorted->setSearchColumn(m_list.nameField);
     grid = new QTableView(listPage);
     grid->setModel(m_sorted);
     grid->setSortingEnabled(true); // a click on a column title sorts by it
@@ -160,6 +186,11 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     ligaAjuda(this, btnAjuda, helpTopic);
     connect(grid, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { openListRow(index.row()); });
+    connect(qApp, &QApplication::focusChanged, this, &RegisterForm::dateLeft);
+}
+
+void RegisterForm::listCodes(int field, const CodeList& codes) {
+    m_sorted->setCodes(field, codes);
 }
 
 void RegisterForm::showEvent(QShowEvent* event) {
@@ -181,6 +212,7 @@ void RegisterForm::bind(const QString& column, QWidget* editor, std::function<QV
 QLineEdit* RegisterForm::textEditor(const QString& column, int maxLength) {
     auto* e = new QLineEdit(tabCadastro);
     e->setMaxLength(maxLength);
+    e->installEventFilter(this);
     // The limit is for typing: a longer value already stored is shown whole,
     // so that saving the row never cuts it.
     bind(
@@ -194,19 +226,20 @@ QLineEdit* RegisterForm::textEditor(const QString& column, int maxLength) {
     return e;
 }
 
-// Empty when the column is NULL; a date that does not exist is refused by Ok.
+// Empty when the column is NULL; a date that does not exist is refused as the
+// field is left, and again by Ok.
 QLineEdit* RegisterForm::dateEditor(const QString& column) {
     auto* e = new QLineEdit(tabCadastro);
     e->setInputMask(QStringLiteral("99/99/9999;_"));
     e->setMaximumWidth(110);
+    m_dates << e;
+    e->installEventFilter(this);
     bind(
         column, e,
         [e]() -> QVariant {
-            const QString digits = e->text().remove(QLatin1Char('/')).trimmed();
-            if (digits.isEmpty())
-                return QVariant(QMetaType::fromType<QDate>());
-            const QDate d = QDate::fromString(e->text(), QLatin1String(kDateFormat));
-            return d.isValid() ? QVariant(d) : QVariant(e->text());
+            const TypedDate d = readTypedDate(e->text());
+            return d.kind == TypedDate::Kind::Valid ? QVariant(d.date)
+                                                    : QVariant(QMetaType::fromType<QDate>());
         },
         [e](const QVariant& v) {
             e->setText(v.isNull() ? QString() : v.toDate().toString(QLatin1String(kDateFormat)));
@@ -216,6 +249,7 @@ QLineEdit* RegisterForm::dateEditor(const QString& column) {
 
 QLineEdit* RegisterForm::numberEditor(const QString& column) {
     auto* e = new QLineEdit(tabCadastro);
+    e->installEventFilter(this);
     e->setAlignment(Qt::AlignRight);
     e->setMaximumWidth(160);
     bind(
@@ -239,6 +273,7 @@ QLineEdit* RegisterForm::numberEditor(const QString& column) {
 
 QComboBox* RegisterForm::codeEditor(const QString& column, const CodeList& codes) {
     auto* c = new QComboBox(tabCadastro);
+    c->installEventFilter(this);
     for (const auto& [code, text] : codes)
         c->addItem(text, code);
     c->setCurrentIndex(-1);
@@ -350,7 +385,7 @@ void RegisterForm::setMode(bool edit) {
 }
 
 bool RegisterForm::openList() {
-    return runList(listStatement(m_list));
+    return runList(listStatement(m_list, m_searchBy, m_searchText));
 }
 
 // The list is read whole so that its count is the number of rows.
@@ -367,10 +402,17 @@ bool RegisterForm::runList(const Sql& statement) {
         m_listModel->fetchMore();
     for (int i = 0; i < m_headers.size(); ++i)
         m_listModel->setHeaderData(i, Qt::Horizontal, m_headers[i]);
+    // Fields after the titled ones serve the search and the marks, not the eye.
+    for (int i = 0; i < m_listModel->columnCount(); ++i)
+        grid->setColumnHidden(i, i >= m_headers.size());
+    m_sorted->setSearchText(m_searchBy == SearchBy::Name ? m_searchText : QString());
     lblRegistros->setText(QStringLiteral(".: %1 Registros encontrados.").arg(listRows()));
-    // Rows in the statement's order until a column title is clicked.
-    m_sorted->sort(-1);
+    // Rows in the statement's order until a column title is clicked; names
+    // ordered as people read them.
+    // (The indicator first: clearing it sorts the view by no column.)
     grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    const bool byName = m_list.sortField >= 0 && (m_searchBy || m_list.orderedWithoutSearch);
+    m_sorted->sort(byName ? m_list.sortField : -1);
     grid->resizeColumnsToContents();
     if (m_stretch < m_listModel->columnCount())
         grid->horizontalHeader()->setSectionResizeMode(m_stretch, QHeaderView::Stretch);
@@ -378,7 +420,7 @@ bool RegisterForm::runList(const Sql& statement) {
 }
 
 int RegisterForm::listRows() const {
-    return m_listModel->rowCount();
+    return m_sorted->rowCount();
 }
 
 void RegisterForm::openListRow(int row) {
@@ -414,9 +456,57 @@ void RegisterForm::alterar() {
 }
 
 void RegisterForm::excluir() {
-    if (editing() || !m_model.remove())
+    if (editing() || !m_model.hasRow())
         return;
-    ok();
+    if (!Dialogs::current().askYesNo(
+            attention(QStringLiteral("Confirma a exclusão de %1?").arg(recordLabel()),
+                      MessageIcon::Question)))
+        return;
+    if (m_model.remove())
+        ok();
+}
+
+QString RegisterForm::recordLabel() const {
+    return QStringLiteral("\"%1\"").arg(m_model.value(m_model.table().key).toString().trimmed());
+}
+
+void RegisterForm::reject() {
+    if (editing()) {
+        if (!Dialogs::current().askYesNo(
+                attention(QStringLiteral("Descartar as alterações?"), MessageIcon::Question)))
+            return;
+        cancelar();
+    }
+    QDialog::reject();
+}
+
+bool RegisterForm::checkDates() {
+    for (QLineEdit* e : m_dates)
+        if (readTypedDate(e->text()).refused()) {
+            showMessage(impossibleDateMessage(e->displayText()));
+            tabs->setCurrentWidget(tabCadastro);
+            e->setFocus();
+            return false;
+        }
+    return true;
+}
+
+// A date that does not exist is refused as its field is left; the buttons
+// that end the edit (Ok checks again, Cancelar drops it) are let through. The
+// message waits for the focus change to end.
+void RegisterForm::dateLeft(QWidget* old, QWidget* now) {
+    auto* e = qobject_cast<QLineEdit*>(old);
+    if (!editing() || !e || !m_dates.contains(e) || !now || now->window() != this || now == btnOk ||
+        now == btnCancelar || !readTypedDate(e->text()).refused())
+        return;
+    QTimer::singleShot(0, e, [this, e] {
+        if (!editing() || !readTypedDate(e->text()).refused())
+            return;
+        showMessage(impossibleDateMessage(e->displayText()));
+        tabs->setCurrentWidget(tabCadastro);
+        e->setFocus();
+        e->selectAll();
+    });
 }
 
 void showRefusal(const ErrorTranslation& t) {
@@ -431,7 +521,10 @@ void RegisterForm::showFailure(const ErrorTranslation& t) {
 }
 
 void RegisterForm::ok() {
-    if (editing())
+    const bool typed = editing();
+    if (typed && !checkDates())
+        return;
+    if (typed)
         collect();
     if (const std::optional<ErrorTranslation> refusal = m_model.save()) {
         // Nothing was stored; the user's edits stay on the form to be corrected.
@@ -444,6 +537,8 @@ void RegisterForm::ok() {
     showRow();
     openList();
     setMode(false);
+    if (typed)
+        saved();
 }
 
 void RegisterForm::cancelar() {
@@ -453,15 +548,22 @@ void RegisterForm::cancelar() {
 }
 
 void RegisterForm::pesquisar() {
-    runList(listStatement(m_list, rbCodigo->isChecked() ? SearchBy::Code : SearchBy::Name,
-                          edPesquisa->text()));
+    m_searchBy = rbCodigo->isChecked() ? SearchBy::Code : SearchBy::Name;
+    m_searchText = edPesquisa->text();
+    openList();
 }
 
-// Enter moves to the next field instead of pressing a button. Escape closes
-// only a form that is browsing: edits are left through Ok or Cancelar.
+// Enter moves to the next field instead of pressing a button, and searches
+// in the search field. Escape closes only a form that is browsing: edits are
+// left through Ok or Cancelar.
 void RegisterForm::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && editing())
         return;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        focusWidget() == edPesquisa) {
+        pesquisar();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (QWidget* f = focusWidget();
             f && !qobject_cast<QPushButton*>(f) && !qobject_cast<QPlainTextEdit*>(f)) {
@@ -470,6 +572,27 @@ void RegisterForm::keyPressEvent(QKeyEvent* event) {
         }
     }
     QDialog::keyPressEvent(event);
+}
+
+// Up and Down move between the fields, as Enter does. A drop-down opens only
+// on Alt+Down (or F4): Up and Down never change the code it holds.
+bool RegisterForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
+        if (plain && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
+            key->key() == Qt::Key_Down ? focusNextChild() : focusPreviousChild();
+            return true;
+        }
+        if (plain && qobject_cast<QComboBox*>(watched) &&
+            (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
+             key->key() == Qt::Key_Home || key->key() == Qt::Key_End))
+            return true;
+    }
+    // The wheel over a drop-down would change its code unseen.
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace kavra::app

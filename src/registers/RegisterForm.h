@@ -16,10 +16,13 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QSortFilterProxyModel;
 class QSqlQueryModel;
 class QTabWidget;
 class QTableView;
+
+namespace kavra {
+class RegisterListModel;
+}
 
 namespace kavra::app {
 
@@ -38,6 +41,7 @@ public:
                  Buttons buttons, QWidget* parent, const QSqlDatabase& db);
 
     RegisterModel& model() { return m_model; }
+    const RegisterModel& model() const { return m_model; }
     bool editing() const { return m_model.editing(); }
 
     QPushButton *btnInserir, *btnAlterar, *btnExcluir, *btnOk, *btnCancelar, *btnVoltar, *btnAjuda,
@@ -60,6 +64,11 @@ public:
     // Loads the row of a list line into the " Cadastro " tab.
     void openListRow(int row);
     int listRows() const;
+    // The dates typed are whole existing dates; otherwise the user is told and
+    // the first wrong field takes the cursor.
+    bool checkDates();
+    // Leaving the form while editing asks before the edits are dropped.
+    void reject() override;
 
 protected:
     // The list column that takes the spare width (the name or description).
@@ -78,6 +87,13 @@ protected:
     // A button used only while editing (the organ import, a picker).
     void editOnly(QWidget* w);
 
+    // The list shows the codes of a field with their meaning.
+    void listCodes(int field, const CodeList& codes);
+    // What a deletion asks about, as "Orgão \"AA - PREFEITURA\"".
+    // By default the row's key.
+    virtual QString recordLabel() const;
+    // A row typed was stored (not a deletion).
+    virtual void saved() {}
     // Values a new row starts with.
     virtual QVariantMap defaults() const = 0;
     // The editor that takes the cursor on Inserir and Alterar.
@@ -92,6 +108,7 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Binding {
@@ -105,6 +122,7 @@ private:
               std::function<void(const QVariant&)> set, bool writable = true);
     void setMode(bool edit);
     bool runList(const Sql& statement);
+    void dateLeft(QWidget* old, QWidget* now);
 
     QSqlDatabase m_db;
     RegisterModel m_model;
@@ -112,11 +130,18 @@ private:
     QStringList m_headers;
     QList<Binding> m_bindings;
     QList<QWidget*> m_editOnly;
+    QList<QLineEdit*> m_dates;
     QSqlQueryModel* m_listModel;
-    QSortFilterProxyModel* m_sorted;
+    RegisterListModel* m_sorted;
+    // The search in force, kept when the list is read again after a save.
+    std::optional<SearchBy> m_searchBy;
+    QString m_searchText;
     bool m_shown = false;
     int m_stretch = 1;
 };
+
+// F2 in the field presses its pick button ("..."), as F2 picks in the grids.
+void pickWithF2(QWidget* field, QPushButton* button);
 
 // Grey for controls that cannot be used now, white for those that can.
 QColor editorColour(bool enabled);

@@ -53,19 +53,20 @@ UserMessage staleRowMessage() {
 Sql listStatement(const RegisterList& list, std::optional<SearchBy> by, const QString& text) {
     Sql sql(list.select);
     if (by == SearchBy::Code) {
-        sql += Sql(QStringLiteral(" WHERE ")) + Sql(list.codeColumn) + Sql(QStringLiteral(" = "));
         if (list.numericCode) {
+            sql += Sql(QStringLiteral(" WHERE ")) + Sql(list.codeColumn) +
+                   Sql(QStringLiteral(" = "));
             bool ok = false;
-            const qint64 n = text.trimmed().toLongLong(&ok);
-            // Not a number: no row has it.
+            const int n = text.trimmed().toInt(&ok);
+            // Not a number, or more than an integer column holds: no row has it.
             sql += ok ? Sql::param(n) : Sql(QStringLiteral("NULL"));
         } else {
-            sql += Sql::param(text);
+            // Without case ("aa" finds "AA"); the cast lets a text longer than
+            // the column find nothing instead of failing.
+            sql += Sql(QStringLiteral(" WHERE UPPER(")) + Sql(list.codeColumn) +
+                   Sql(QStringLiteral(") = UPPER(CAST(")) + Sql::param(text.trimmed()) +
+                   Sql(QStringLiteral(" AS VARCHAR(255)))"));
         }
-    } else if (by == SearchBy::Name) {
-        sql += Sql(QStringLiteral(" WHERE ")) + Sql(list.nameColumn) +
-               Sql(QStringLiteral(" LIKE ")) +
-               Sql::param(QLatin1Char('%') + text + QLatin1Char('%'));
     }
     if (by || list.orderedWithoutSearch)
         sql += Sql(QStringLiteral(" ORDER BY ")) + Sql(list.orderBy);
@@ -291,13 +292,19 @@ std::optional<ErrorTranslation> RegisterModel::save() {
     QVariant lastKey;
     try {
         WriteTransaction t(m_db);
-        for (const Change& c : changes)
+        for (const Change& c : changes) {
+            if (m_table.check && c.kind != Kind::Delete)
+                if (std::optional<UserMessage> problem = m_table.check(t, c.values))
+                    throw CheckRefusal{*problem};
             lastKey = apply(t, c);
+        }
         t.commit();
     } catch (const DatabaseError& e) {
         return refused(TrataErros(e.text(), lockReaderOn(m_db)));
     } catch (const StaleRow&) {
         return refused(ErrorTranslation{{staleRowMessage()}, false});
+    } catch (const CheckRefusal& r) {
+        return refused(ErrorTranslation{{r.message}, false});
     }
     m_pending.clear();
     m_state = State::Browse;

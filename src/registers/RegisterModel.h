@@ -8,9 +8,16 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 namespace kavra {
+
+class WriteTransaction;
+
+// A register's own rule on a row about to be stored, read inside the saving
+// transaction: nullopt when the row may be stored, otherwise why not.
+using RowCheck = std::function<std::optional<UserMessage>(WriteTransaction&, const QVariantMap&)>;
 
 // One register's table: what it reads, writes and requires.
 struct RegisterTable {
@@ -25,6 +32,8 @@ struct RegisterTable {
     QString detailSelect;
     // Columns a row cannot be stored without (joined ones included).
     QStringList required;
+    // Checked on every row inserted or changed; a refusal stores nothing.
+    RowCheck check = {};
 };
 
 // The list tab: the columns shown and how a search narrows them.
@@ -35,11 +44,18 @@ struct RegisterList {
     QString nameColumn; // "by name": contains
     QString orderBy;
     bool orderedWithoutSearch = true;
+    // The field of the select that a search by name reads (-1: none), and the
+    // one the rows are ordered by, as people read names, when the statement
+    // orders them by name (-1: the statement's order stands).
+    int nameField = -1;
+    int sortField = -1;
 };
 
 enum class SearchBy { Code, Name };
 
-// The list statement, the typed text always bound.
+// The list statement. A code is bound; a search by name only orders the rows,
+// its text being matched by RegisterListModel (without case and accents, which
+// LIKE cannot do on every host database).
 Sql listStatement(const RegisterList& list, std::optional<SearchBy> by = std::nullopt,
                   const QString& text = {});
 
@@ -104,6 +120,9 @@ private:
         QVariantMap values;
     };
     struct StaleRow {};
+    struct CheckRefusal {
+        UserMessage message;
+    };
     Change current() const;
     std::optional<QString> missingRequired(const Change& c) const;
     QVariant apply(class WriteTransaction& t, const Change& c) const;

@@ -1,5 +1,6 @@
 #include "registers/Registers.h"
 
+#include "data/WriteTransaction.h"
 #include "export/Query.h"
 
 #include <QSqlQuery>
@@ -30,12 +31,15 @@ RegisterTable organsTable() {
 }
 
 RegisterList organsList() {
-    return {QStringLiteral("SELECT CODIGO_ORG, TIPO_ORG, NOME_ORG, CNPJ_ORG FROM ORGAO_PRESTACAO"),
-            QStringLiteral("CODIGO_ORG"),
-            false,
-            QStringLiteral("NOME_ORG"),
-            QStringLiteral("NOME_ORG"),
-            false};
+    return {.select = QStringLiteral(
+                "SELECT CODIGO_ORG, TIPO_ORG, NOME_ORG, CNPJ_ORG FROM ORGAO_PRESTACAO"),
+            .codeColumn = QStringLiteral("CODIGO_ORG"),
+            .numericCode = false,
+            .nameColumn = QStringLiteral("NOME_ORG"),
+            .orderBy = QStringLiteral("NOME_ORG"),
+            .orderedWithoutSearch = false,
+            .nameField = 2,
+            .sortField = 2};
 }
 
 RegisterTable managersTable() {
@@ -52,8 +56,14 @@ RegisterTable managersTable() {
 }
 
 RegisterList managersList() {
-    return {QStringLiteral("SELECT CODIGO, NOME, DT_INICIO, DT_FIM, TIPO FROM KAVRA_GEST"),
-            QStringLiteral("CODIGO"), true, QStringLiteral("NOME"), QStringLiteral("NOME")};
+    return {.select =
+                QStringLiteral("SELECT CODIGO, NOME, DT_INICIO, DT_FIM, TIPO FROM KAVRA_GEST"),
+            .codeColumn = QStringLiteral("CODIGO"),
+            .numericCode = true,
+            .nameColumn = QStringLiteral("NOME"),
+            .orderBy = QStringLiteral("NOME"),
+            .nameField = 1,
+            .sortField = 1};
 }
 
 RegisterTable responsiblesTable() {
@@ -66,9 +76,13 @@ RegisterTable responsiblesTable() {
 }
 
 RegisterList responsiblesList() {
-    return {QStringLiteral("SELECT CODIGO, GESTOR_NOME, GESTOR_CARGO FROM KAVRA_RESP"),
-            QStringLiteral("CODIGO"), true, QStringLiteral("GESTOR_NOME"),
-            QStringLiteral("GESTOR_NOME")};
+    return {.select = QStringLiteral("SELECT CODIGO, GESTOR_NOME, GESTOR_CARGO FROM KAVRA_RESP"),
+            .codeColumn = QStringLiteral("CODIGO"),
+            .numericCode = true,
+            .nameColumn = QStringLiteral("GESTOR_NOME"),
+            .orderBy = QStringLiteral("GESTOR_NOME"),
+            .nameField = 1,
+            .sortField = 1};
 }
 
 RegisterTable worksTable() {
@@ -82,22 +96,65 @@ RegisterTable worksTable() {
     QStringList qualified;
     for (const QString& c : columns)
         qualified << QStringLiteral("W.") + c;
+    // A left join: a work whose organ is missing or unknown can still be
+    // opened, mended or deleted. The organ is checked when the work is stored.
     return {QStringLiteral("KAVRA_OBRA"),
             QStringLiteral("CODIGO_OBR"),
             columns,
-            QStringLiteral("SELECT %1, O.NOME_ORG FROM KAVRA_OBRA W INNER JOIN ORGAO_PRESTACAO O "
+            QStringLiteral("SELECT %1, O.NOME_ORG FROM KAVRA_OBRA W LEFT JOIN ORGAO_PRESTACAO O "
                            "ON O.CODIGO_ORG = W.ORGAO_OBR WHERE W.CODIGO_OBR = ?")
                 .arg(qualified.join(QStringLiteral(", "))),
-            {}};
+            {},
+            [](WriteTransaction& t, const QVariantMap& row) {
+                return organProblem(t, row.value(QStringLiteral("ORGAO_OBR")), true);
+            }};
 }
 
+// Every work, those whose organ is missing or unknown included: the list is
+// where they are found to be mended. The organ as registered (null when it
+// is not) and the whole description for the search come after the shown fields.
 RegisterList worksList() {
-    return {QStringLiteral("SELECT W.CODIGO_OBR, W.DATA_INI_OBR, CAST(SUBSTRING(W.DESCRICAO_OBR "
-                           "FROM 1 FOR 255) AS VARCHAR(255)) AS DESCRICAO, W.VALOR_OBR, "
-                           "W.NOME_ENGENHEIRO_OBR FROM KAVRA_OBRA W INNER JOIN ORGAO_PRESTACAO O "
-                           "ON O.CODIGO_ORG = W.ORGAO_OBR"),
-            QStringLiteral("W.CODIGO_OBR"), true, QStringLiteral("W.DESCRICAO_OBR"),
-            QStringLiteral("W.CODIGO_OBR")};
+    return {.select = QStringLiteral(
+                "SELECT W.CODIGO_OBR, W.DATA_INI_OBR, CAST(SUBSTRING(W.DESCRICAO_OBR FROM 1 FOR "
+                "255) AS VARCHAR(255)) AS DESCRICAO, W.VALOR_OBR, W.NOME_ENGENHEIRO_OBR, "
+                "W.ORGAO_OBR, O.CODIGO_ORG AS ORGAO_CADASTRADO, CAST(SUBSTRING(W.DESCRICAO_OBR "
+                "FROM 1 FOR 1000) AS VARCHAR(1000)) AS DESCRICAO_BUSCA FROM KAVRA_OBRA W LEFT "
+                "JOIN ORGAO_PRESTACAO O ON O.CODIGO_ORG = W.ORGAO_OBR"),
+            .codeColumn = QStringLiteral("W.CODIGO_OBR"),
+            .numericCode = true,
+            .nameColumn = QStringLiteral("W.DESCRICAO_OBR"),
+            .orderBy = QStringLiteral("W.CODIGO_OBR"),
+            .nameField = 7};
+}
+
+std::optional<UserMessage> organProblem(WriteTransaction& t, const QVariant& code, bool required) {
+    const QString typed = code.toString().trimmed();
+    if (typed.isEmpty()) {
+        if (!required)
+            return std::nullopt;
+        return attention(QStringLiteral("Informe o Orgão pertencente à Obra!\r\rSem Orgão, a "
+                                        "Obra não vai para o arquivo \"OS....OSE\". Digite o "
+                                        "código do Orgão ou selecione-o no botão \"...\" (F2)."),
+                         MessageIcon::Warning);
+    }
+    const QList<QVariantList> found = t.select(
+        QStringLiteral("SELECT COUNT(*) FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = ?"), {typed});
+    if (!found.isEmpty() && found[0].value(0).toInt() > 0)
+        return std::nullopt;
+    return attention(unknownOrganText(typed), MessageIcon::Warning);
+}
+
+QString unknownOrganText(const QString& code) {
+    return QStringLiteral("O Orgão \"%1\" não está cadastrado!\r\rInforme o código de um "
+                          "Orgão do Cadastro de Orgãos, ou selecione-o na lista.")
+        .arg(code.trimmed());
+}
+
+QString workOrganShown(const QVariant& code, bool registered) {
+    const QString c = code.toString().trimmed();
+    if (c.isEmpty())
+        return QStringLiteral("(sem Orgão)");
+    return registered ? c : c + QStringLiteral(" (não cadastrado)");
 }
 
 const CodeList& organKinds() {

@@ -27,6 +27,14 @@ const CodeList& bonds();          // VINCULO
 const CodeList& managerRoles();   // KAVRA_GEST.TIPO
 const CodeList& executionKinds(); // TIPO_EXEC_OBR
 
+// The organ a row names, read inside the saving transaction: nullopt when it
+// is registered, or when it is empty and not `required`; otherwise what the
+// user is told.
+std::optional<UserMessage> organProblem(WriteTransaction& t, const QVariant& code, bool required);
+QString unknownOrganText(const QString& code);
+// A work's organ in the list: the code, or what is wrong with it.
+QString workOrganShown(const QVariant& code, bool registered);
+
 // The town hall's organ: its code and the columns its data offers to others.
 inline const QString kTownHallOrgan = QStringLiteral("AA");
 const QStringList& townHallImportColumns();

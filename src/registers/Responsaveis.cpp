@@ -25,6 +25,7 @@ Responsaveis::Responsaveis(QWidget* parent, const QSqlDatabase& db)
                    QStringLiteral("::/IDH_Topic2000.htm"), {false, false, QStringLiteral("Sai&r")},
                    parent, db) {
     setWindowTitle(QStringLiteral("Arquivo \"RC....CTR\""));
+    listCodes(2, posts());
     // The columns are wider than a CPF (11) or a CNPJ (14).
     edGestorCpf = textEditor(QStringLiteral("GESTOR_CPF"), 11);
     edGestorNome = textEditor(QStringLiteral("GESTOR_NOME"), 40);

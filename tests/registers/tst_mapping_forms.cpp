@@ -68,6 +68,9 @@ private slots:
     void refusedSaveKeepsTheGrid();
     void fundSourceChosenFromTheCourtTable();
     void unitNumbersTyped();
+    void unknownOrganIsMarkedAndNotStored();
+    void impossibleLawDateRefused();
+    void voltarAsksBeforeDroppingChanges();
 
 private:
     std::unique_ptr<test::ProgramFixture> m_program;
@@ -89,6 +92,8 @@ void TestMappingForms::cleanupTestCase() {
 // unmapped and 02 mapped to "2"; the court's table with codes 1, 2 and 5.
 void TestMappingForms::init() {
     m_dialogs.messages.clear();
+    m_dialogs.questions.clear();
+    m_dialogs.answerYes = false;
     for (const char* sql :
          {"UPDATE CADCLI SET BLOQBANCO = 'N'", "DELETE FROM DESDIS", "DELETE FROM TABUNIDADE",
           "DELETE FROM TABEMPRESA", "DELETE FROM ORGAO_PRESTACAO", "DELETE FROM FONCODIGO",
@@ -163,7 +168,7 @@ void TestMappingForms::refusedSaveKeepsTheGrid() {
     QVERIFY(exec("UPDATE CADCLI SET BLOQBANCO = 'S', BLOQNOME = 'ADM'"));
     DAKEntidade form;
     form.show();
-    QVERIFY(form.setCurrent("CODIGO_ORG", "ZZ"));
+    QVERIFY(form.setCurrent("CODIGO_ORG", "AA"));
     form.grid->setCurrentIndex(form.grid->model()->index(1, 1));
     QVERIFY(form.setCurrent("CODIGO_ORG", "01"));
     form.btnOk->click();
@@ -173,7 +178,7 @@ void TestMappingForms::refusedSaveKeepsTheGrid() {
     QCOMPARE(scalar("SELECT COALESCE(CODIGO_ORG, '-') FROM TABEMPRESA WHERE EMPRESA = 1"),
              QVariant("-"));
     QCOMPARE(scalar("SELECT CODIGO_ORG FROM TABEMPRESA WHERE EMPRESA = 2"), QVariant("AA"));
-    QCOMPARE(form.grid->model()->index(0, 1).data().toString(), "ZZ");
+    QCOMPARE(form.grid->model()->index(0, 1).data().toString(), "AA");
     QCOMPARE(form.grid->model()->index(1, 1).data().toString(), "01");
     QCOMPARE(form.currentRow(), 1);
     QVERIFY(form.isVisible());
@@ -184,7 +189,7 @@ void TestMappingForms::refusedSaveKeepsTheGrid() {
     QCOMPARE(scalar("SELECT LIST(CODIGO_ORG, '/') FROM (SELECT CODIGO_ORG FROM TABEMPRESA "
                     "ORDER BY EMPRESA)")
                  .toString(),
-             "ZZ/01");
+             "AA/01");
     QCOMPARE(form.currentRow(), 1);
 }
 
@@ -251,6 +256,90 @@ void TestMappingForms::unitNumbersTyped() {
     QCOMPARE(scalar("SELECT CODAUDESP || '/' || LEI_NUMERO || '/' || DT_LEI FROM TABUNIDADE "
                     "WHERE ORGAO = '002'"),
              QVariant("12/1050/1993-03-10"));
+}
+
+// An organ that is not registered drops the entity out of every file: it is
+// painted as a missing one, and a change naming one is refused with the
+// entity and the code named; nothing of that save is stored.
+void TestMappingForms::unknownOrganIsMarkedAndNotStored() {
+    QVERIFY(exec("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODIGO_ORG) VALUES (6, 'FUNDO', '77')"));
+    DAKEntidade form;
+    form.show();
+    const QColor red(255, 128, 128);
+    QCOMPARE(cellColour(form.grid, 2, 1), red); // stored elsewhere, not registered
+    QCOMPARE(cellColour(form.grid, 1, 1), QColor(247, 247, 239));
+    form.grid->setCurrentIndex(form.grid->model()->index(1, 1));
+    QVERIFY(form.setCurrent("CODIGO_ORG", "ZZ"));
+    QCOMPARE(cellColour(form.grid, 1, 1), red);
+    form.grid->setCurrentIndex(form.grid->model()->index(0, 1));
+    QVERIFY(form.setCurrent("CODIGO_ORG", "01"));
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages[0].startsWith("Entidade 2: O Orgão \"ZZ\" não está cadastrado!"),
+             qPrintable(m_dialogs.messages[0]));
+    QCOMPARE(scalar("SELECT LIST(COALESCE(CODIGO_ORG, '-'), '/') FROM (SELECT CODIGO_ORG FROM "
+                    "TABEMPRESA ORDER BY EMPRESA)")
+                 .toString(),
+             "-/AA/77");
+    // Corrected, everything is stored; the organ left as it was is not checked.
+    form.grid->setCurrentIndex(form.grid->model()->index(1, 1));
+    QVERIFY(form.setCurrent("CODIGO_ORG", "01"));
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.last(), kSaved);
+    QCOMPARE(scalar("SELECT LIST(COALESCE(CODIGO_ORG, '-'), '/') FROM (SELECT CODIGO_ORG FROM "
+                    "TABEMPRESA ORDER BY EMPRESA)")
+                 .toString(),
+             "01/01/77");
+}
+
+// 31/02/2011 typed in the law's date is refused as the cell is left: the
+// user is told and the cell keeps its date.
+void TestMappingForms::impossibleLawDateRefused() {
+    for (const char* sql :
+         {"INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, NOME, DT_LEI) VALUES ('01', '002', "
+          "'01', 'GAB', '10.03.1993')",
+          "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, PODER, ORGAO, UNIDADE) VALUES "
+          "(1, 2, 'N', '01', '002', '01')"})
+        QVERIFY(exec(sql));
+    DAKUnidade form;
+    form.show();
+    const QModelIndex cell = form.grid->model()->index(0, 6);
+    for (const char* typed : {"31022011", "00002011"}) {
+        form.grid->setCurrentIndex(cell);
+        form.grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(form.grid->indexWidget(cell));
+        QVERIFY(editor);
+        editor->setText(typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!form.grid->indexWidget(cell));
+        QTRY_COMPARE(m_dialogs.messages.size(), 1);
+        QVERIFY2(m_dialogs.messages[0].startsWith("Data inválida: "),
+                 qPrintable(m_dialogs.messages[0]));
+        QCOMPARE(cell.data(), QVariant(QDate(1993, 3, 10)));
+        QCOMPARE(form.model()->pendingCount(), 0);
+        m_dialogs.messages.clear();
+    }
+    QVERIFY(m_dialogs.questions.isEmpty());
+}
+
+void TestMappingForms::voltarAsksBeforeDroppingChanges() {
+    DAKEntidade form;
+    form.show();
+    form.btnVoltar->click(); // nothing pending: closes without a question
+    QVERIFY(!form.isVisible());
+    QVERIFY(m_dialogs.questions.isEmpty());
+    form.show();
+    QVERIFY(form.setCurrent("CODIGO_ORG", "01"));
+    form.btnVoltar->click();
+    QCOMPARE(m_dialogs.questions, QStringList{"Descartar as alterações?"});
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.close()); // the window's close button asks the same
+    QCOMPARE(m_dialogs.questions.size(), 2);
+    m_dialogs.answerYes = true;
+    QVERIFY(form.close());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(scalar("SELECT COALESCE(CODIGO_ORG, '-') FROM TABEMPRESA WHERE EMPRESA = 1"),
+             QVariant("-"));
 }
 
 QTEST_MAIN(TestMappingForms)

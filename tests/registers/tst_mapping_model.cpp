@@ -134,13 +134,18 @@ void TestMappingModel::refusedSaveStoresNothingAndKeepsEveryEdit() {
     QCOMPARE(m.save(), std::nullopt);
     QCOMPARE(scalar("SELECT COUNT(*) FROM TABEMPRESA WHERE CODIGO_ORG = '01'").toInt(), 2);
 
-    // A date that does not exist is refused the same way.
+    // A date that does not exist is refused as it is typed: nothing waits,
+    // nothing reaches the database.
     MappingModel units(Connection::database(), unitNumbers());
     QVERIFY(units.open());
-    QVERIFY(units.setData(cell(units, 0, "DT_LEI"), "31/02/1993"));
-    QVERIFY(units.save().has_value());
-    QVERIFY(scalar("SELECT DT_LEI FROM TABUNIDADE WHERE ORGAO = '002'").isNull());
-    QCOMPARE(units.value(0, "DT_LEI").toString(), "31/02/1993");
+    for (const char* typed : {"31/02/1993", "00/00/1993", "12/  /1993"})
+        QVERIFY(!units.setData(cell(units, 0, "DT_LEI"), typed));
+    QCOMPARE(units.pendingCount(), 0);
+    QVERIFY(units.value(0, "DT_LEI").isNull());
+    QVERIFY(units.setData(cell(units, 0, "DT_LEI"), "28/02/1993"));
+    QCOMPARE(units.value(0, "DT_LEI"), QVariant(QDate(1993, 2, 28)));
+    QVERIFY(units.setData(cell(units, 0, "DT_LEI"), "__/__/____")); // emptied: no date
+    QVERIFY(units.value(0, "DT_LEI").isNull());
 }
 
 // The key has three columns; another program's number is kept and the

@@ -11,6 +11,7 @@
 #include "registers/M9.h"
 #include "registers/OrgaoDAK.h"
 #include "registers/PesCATEC.h"
+#include "registers/PesquisaEmpresa.h"
 #include "registers/Responsaveis.h"
 #include "widgets/Dialogs.h"
 
@@ -76,6 +77,12 @@ private slots:
     void responsiblesRowIsCreatedOnFirstOpening();
     void workStartsAsMunicipalWorkAndTakesItsOrgan();
     void organPickerListsAndPaints();
+    void workWithoutOrganRefusedAndBrokenWorksListed();
+    void closingWhileEditingAsks();
+    void impossibleDateRefusedWhenLeft();
+    void searchIgnoresCaseAndAccentsAndStays();
+    void arrowsMoveBetweenFieldsNotCodes();
+    void f2OpensTheFieldsSearch();
     void payrollTypesAddedAndRemoved();
     void payrollPairRefusedKeepsTheEntry();
     void categorySearchByLeadingDigits();
@@ -83,6 +90,7 @@ private slots:
     void f2PicksTheCourtCodeFromTheList();
     void duplicationAskedAndSaved();
     void refusedRelationshipSaveKeepsTheGrid();
+    void extraVoltarAsksBeforeDroppingChanges();
 
 private:
     std::unique_ptr<test::ProgramFixture> m_program;
@@ -133,7 +141,8 @@ void TestRegisterForms::organAddEditDelete() {
     type(form.edNome, "FUNDO DE SAÚDE");
     form.cboTipo->setCurrentIndex(form.cboTipo->findData("04"));
     form.btnOk->click();
-    QCOMPARE(m_dialogs.messages, QStringList());
+    QCOMPARE(m_dialogs.messages, QStringList{"Alteração Salva Com Sucesso!"});
+    m_dialogs.messages.clear();
     QCOMPARE(form.edCodigo->text(), "01"); // the database's code
     QCOMPARE(form.lblRegistros->text(), ".: 2 Registros encontrados.");
     QCOMPARE(scalar("SELECT NOME_ORG || TIPO_ORG FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '01'"),
@@ -145,6 +154,8 @@ void TestRegisterForms::organAddEditDelete() {
     QCOMPARE(form.focusWidget(), form.edCodigo);
     type(form.edNome, "FUNDO MUNICIPAL");
     form.btnOk->click();
+    QCOMPARE(m_dialogs.messages, QStringList{"Alteração Salva Com Sucesso!"});
+    m_dialogs.messages.clear();
     QCOMPARE(scalar("SELECT NOME_ORG FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '01'"),
              QVariant("FUNDO MUNICIPAL"));
 
@@ -154,10 +165,17 @@ void TestRegisterForms::organAddEditDelete() {
     form.btnCancelar->click();
     QCOMPARE(form.edNome->text(), "FUNDO MUNICIPAL");
 
+    // Excluir asks first; "Não" keeps the organ.
+    form.btnExcluir->click();
+    QCOMPARE(m_dialogs.questions,
+             QStringList{"Confirma a exclusão de Orgão \"01 - FUNDO MUNICIPAL\"?"});
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '01'").toInt(), 1);
+    m_dialogs.answerYes = true;
     form.btnExcluir->click();
     QCOMPARE(scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = '01'").toInt(), 0);
     QCOMPARE(form.lblRegistros->text(), ".: 1 Registros encontrados.");
-    form.btnExcluir->click(); // nothing loaded now: nothing happens
+    form.btnExcluir->click(); // nothing loaded now: nothing happens, nothing asked
+    QCOMPARE(m_dialogs.questions.size(), 2);
     QCOMPARE(m_dialogs.messages, QStringList());
 
     // Searches bind the text, quotes included.
@@ -202,6 +220,7 @@ void TestRegisterForms::refusalsKeepWhatTheUserTyped() {
         QVERIFY(openRow(form, "AA"));
     }
     if (action == "delete") {
+        m_dialogs.answerYes = true;
         form.btnExcluir->click();
     } else {
         if (action == "edit")
@@ -223,7 +242,8 @@ void TestRegisterForms::refusalsKeepWhatTheUserTyped() {
         if (action == "insert")
             type(form.edCodigo, "02");
         form.btnOk->click();
-        QCOMPARE(m_dialogs.messages.size(), 1);
+        QCOMPARE(m_dialogs.messages.size(), 2);
+        QCOMPARE(m_dialogs.messages[1], "Alteração Salva Com Sucesso!");
         QCOMPARE(scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO WHERE NOME_ORG = 'TYPED'").toInt(),
                  1);
     }
@@ -271,6 +291,8 @@ void TestRegisterForms::townHallImport() {
                     "CODIGO_ORG = '05'"),
              QVariant("CAMARA123450001133335555"));
 
+    QCOMPARE(m_dialogs.messages, QStringList{"Alteração Salva Com Sucesso!"});
+    m_dialogs.messages.clear();
     QVERIFY(exec("DELETE FROM TABEMPRESA"));
     QVERIFY(exec("DELETE FROM ORGAO_PRESTACAO WHERE CODIGO_ORG = 'AA'"));
     QVERIFY(openRow(form, "05"));
@@ -397,6 +419,265 @@ void TestRegisterForms::organPickerListsAndPaints() {
 }
 
 namespace {
+QColor listCellColour(QTableView* grid, int row, int column) {
+    const QImage image = grid->viewport()->grab().toImage();
+    return QColor(
+        image.pixel(grid->columnViewportPosition(column) + 2, grid->rowViewportPosition(row) + 2));
+}
+} // namespace
+
+// A work needs a registered organ to be stored; those stored without one
+// (elsewhere, or before) are listed and marked so they can be mended.
+void TestRegisterForms::workWithoutOrganRefusedAndBrokenWorksListed() {
+    for (const char* sql :
+         {"INSERT INTO KAVRA_OBRA (CODIGO_OBR, DESCRICAO_OBR, ORGAO_OBR) VALUES (3, 'PONTE', 'AA')",
+          "INSERT INTO KAVRA_OBRA (CODIGO_OBR, DESCRICAO_OBR, ORGAO_OBR) VALUES (4, 'ESCOLA', "
+          "'77')",
+          "INSERT INTO KAVRA_OBRA (CODIGO_OBR, DESCRICAO_OBR) VALUES (7, 'PRAÇA')"})
+        QVERIFY(exec(sql));
+    CadObras form;
+    form.show();
+    QCOMPARE(form.listRows(), 3);
+    auto* list = form.grid->model();
+    QCOMPARE(list->headerData(5, Qt::Horizontal).toString(), " ORGÃO");
+    QCOMPARE(list->index(1, 5).data().toString(), "77");
+    QCOMPARE(workOrganShown("77", false), "77 (não cadastrado)");
+    QCOMPARE(workOrganShown(QVariant(), false), "(sem Orgão)");
+    QCOMPARE(workOrganShown("AA", true), "AA");
+    QVERIFY(listCellColour(form.grid, 0, 5) != QColor(255, 128, 128));
+    QCOMPARE(listCellColour(form.grid, 1, 5), QColor(255, 128, 128));
+    QCOMPARE(listCellColour(form.grid, 2, 5), QColor(255, 128, 128));
+    QVERIFY(!form.grid->isColumnHidden(5) && form.grid->isColumnHidden(6));
+
+    // The work of an unknown organ opens; saved as it is, it is refused.
+    form.openListRow(1);
+    QCOMPARE(form.edOrgao->text(), "77");
+    QCOMPARE(form.edNomeOrgao->text(), "");
+    form.btnAlterar->click();
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages[0].startsWith("O Orgão \"77\" não está cadastrado!"),
+             qPrintable(m_dialogs.messages[0]));
+    QVERIFY(form.editing());
+    type(form.edOrgao, "AA");
+    form.orgaoDigitado();
+    QCOMPARE(form.edNomeOrgao->text(), "PREFEITURA");
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 1);
+    QCOMPARE(scalar("SELECT ORGAO_OBR FROM KAVRA_OBRA WHERE CODIGO_OBR = 4"), QVariant("AA"));
+
+    // The work without organ can be deleted.
+    form.openListRow(2);
+    QCOMPARE(form.edCodigo->text(), "7");
+    m_dialogs.answerYes = true;
+    form.btnExcluir->click();
+    QCOMPARE(m_dialogs.questions, QStringList{"Confirma a exclusão de Obra \"7 - PRAÇA\"?"});
+    QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_OBRA").toInt(), 2);
+
+    // A new work with a description and a value only: refused, still typed.
+    form.btnInserir->click();
+    form.edDescricao->setPlainText("MURO");
+    type(form.edValor, "100,00");
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QVERIFY2(m_dialogs.messages[1].startsWith("Informe o Orgão pertencente à Obra!"),
+             qPrintable(m_dialogs.messages[1]));
+    QVERIFY(form.editing());
+    QCOMPARE(form.edDescricao->toPlainText(), "MURO");
+    QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_OBRA").toInt(), 2);
+    // An unknown organ typed leaves no name behind and is refused the same way.
+    type(form.edOrgao, "AA");
+    form.orgaoDigitado();
+    type(form.edOrgao, "ZZ");
+    form.orgaoDigitado();
+    QCOMPARE(form.edNomeOrgao->text(), "");
+    form.btnOk->click();
+    QVERIFY(m_dialogs.messages.last().startsWith("O Orgão \"ZZ\" não está cadastrado!"));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_OBRA").toInt(), 2);
+}
+
+// The window's close button in edit mode asks before the edits are dropped.
+void TestRegisterForms::closingWhileEditingAsks() {
+    OrgaoDAK form;
+    form.show();
+    form.btnInserir->click();
+    type(form.edNome, "FUNDO");
+    QVERIFY(!form.close());
+    QCOMPARE(m_dialogs.questions, QStringList{"Descartar as alterações?"});
+    QVERIFY(form.isVisible() && form.editing());
+    QCOMPARE(form.edNome->text(), "FUNDO");
+    m_dialogs.answerYes = true;
+    QVERIFY(form.close());
+    QVERIFY(!form.editing());
+    QCOMPARE(scalar("SELECT COUNT(*) FROM ORGAO_PRESTACAO").toInt(), 1);
+    // Browsing, it closes without a question.
+    form.show();
+    QVERIFY(form.close());
+    QCOMPARE(m_dialogs.questions.size(), 2);
+}
+
+// 31/02/2011 is refused as its field is left and by Ok; it never reaches
+// the database, and the field keeps the cursor to be corrected.
+void TestRegisterForms::impossibleDateRefusedWhenLeft() {
+    Gestores form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.btnInserir->click();
+    type(form.edEmpresa, "1");
+    form.empresaDigitada();
+    type(form.edNome, "ANA");
+    form.edInicio->setFocus();
+    form.edInicio->setCursorPosition(0);
+    QTest::keyClicks(form.edInicio, "31022011");
+    QTest::keyClick(form.edInicio, Qt::Key_Tab);
+    QTRY_COMPARE(m_dialogs.messages.size(), 1);
+    QVERIFY2(m_dialogs.messages[0].startsWith("Data inválida: 31/02/2011"),
+             qPrintable(m_dialogs.messages[0]));
+    QCOMPARE(QApplication::focusWidget(), form.edInicio);
+    // Ok refuses it too, nothing stored, nothing from the database.
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QVERIFY(m_dialogs.messages[1].startsWith("Data inválida: 31/02/2011"));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_GEST").toInt(), 0);
+    QVERIFY(form.editing());
+    // Corrected, it is stored; an empty date is no date.
+    form.edInicio->setCursorPosition(0);
+    QTest::keyClicks(form.edInicio, "28022011");
+    QTest::keyClick(form.edInicio, Qt::Key_Tab);
+    QTest::qWait(20);
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QCOMPARE(QApplication::focusWidget(), form.edFim);
+    form.btnOk->click();
+    QCOMPARE(m_dialogs.messages.size(), 2);
+    QCOMPARE(scalar("SELECT DT_INICIO || '/' || COALESCE(DT_FIM, '-') FROM KAVRA_GEST"),
+             QVariant("2011-02-28/-"));
+}
+
+// "agua" finds "ÁGUA", Enter searches, and the search stays after Ok and Excluir.
+void TestRegisterForms::searchIgnoresCaseAndAccentsAndStays() {
+    for (const char* sql :
+         {"INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('01', 'ÁGUA E ESGOTO')",
+          "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('02', 'CÂMARA MUNICIPAL')",
+          "INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('03', 'FUNDO DE ÁGUA')"})
+        QVERIFY(exec(sql));
+    OrgaoDAK form;
+    form.show();
+    QCOMPARE(form.btnPesquisar->text(), "&Pesquisar");
+    auto names = [&] {
+        QStringList got;
+        for (int r = 0; r < form.grid->model()->rowCount(); ++r)
+            got << form.grid->model()->index(r, 2).data().toString();
+        return got;
+    };
+    form.edPesquisa->setFocus();
+    form.edPesquisa->setText("camara");
+    QTest::keyClick(form.edPesquisa, Qt::Key_Return);
+    QCOMPARE(names(), QStringList{"CÂMARA MUNICIPAL"});
+    QCOMPARE(form.lblRegistros->text(), ".: 1 Registros encontrados.");
+    form.edPesquisa->setText("AGUA");
+    QTest::keyClick(form.edPesquisa, Qt::Key_Enter);
+    QCOMPARE(names(), QStringList({"ÁGUA E ESGOTO", "FUNDO DE ÁGUA"}));
+
+    // Ok on a found organ: the list is read again with the same search.
+    form.openListRow(1);
+    form.btnAlterar->click();
+    type(form.edNome, "FUNDO DE AGUA");
+    form.btnOk->click();
+    QCOMPARE(names(), QStringList({"ÁGUA E ESGOTO", "FUNDO DE AGUA"}));
+    m_dialogs.answerYes = true;
+    form.openListRow(0);
+    form.btnExcluir->click();
+    QCOMPARE(names(), QStringList{"FUNDO DE AGUA"});
+    QCOMPARE(form.edPesquisa->text(), "AGUA");
+    QCOMPARE(form.lblRegistros->text(), ".: 1 Registros encontrados.");
+
+    // Every name, as people order them: JOÃO before JOSÉ, accents aside.
+    QVERIFY(exec("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('04', 'JOSÉ')"));
+    QVERIFY(exec("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG) VALUES ('05', 'JOÃO')"));
+    form.edPesquisa->clear();
+    form.btnPesquisar->click();
+    QCOMPARE(names(),
+             QStringList({"CÂMARA MUNICIPAL", "FUNDO DE AGUA", "JOÃO", "JOSÉ", "PREFEITURA"}));
+    // The managers' list is in that order as soon as it opens, with the
+    // role's meaning beside its code.
+    for (const char* sql : {"INSERT INTO KAVRA_GEST (CODIGO, EMPRESA, NOME, TIPO) VALUES "
+                            "(1, 1, 'JOSÉ ROBERTO', '3')",
+                            "INSERT INTO KAVRA_GEST (CODIGO, EMPRESA, NOME, TIPO) VALUES "
+                            "(2, 1, 'JOÃO BATISTA', '1')"})
+        QVERIFY(exec(sql));
+    Gestores managers;
+    managers.show();
+    const auto* list = managers.grid->model();
+    QCOMPARE(list->index(0, 1).data().toString() + "|" + list->index(1, 1).data().toString(),
+             QStringLiteral("JOÃO BATISTA|JOSÉ ROBERTO"));
+    QCOMPARE(list->index(0, 4).data().toString(), "1 - ORDENADOR DE DESPESA");
+}
+
+// Up and Down move between the fields; on a drop-down they move too and never
+// change its code, which Alt+Down opens.
+void TestRegisterForms::arrowsMoveBetweenFieldsNotCodes() {
+    Gestores form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.btnInserir->click();
+    QCOMPARE(QApplication::focusWidget(), form.edEmpresa);
+    form.edCpf->setFocus();
+    QTest::keyClick(form.edCpf, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), form.edNome);
+    QTest::keyClick(form.edNome, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), form.cboIngresso);
+    QTest::keyClick(form.cboIngresso, Qt::Key_Down);
+    QCOMPARE(form.cboIngresso->currentIndex(), -1);
+    QCOMPARE(QApplication::focusWidget(), form.cboVinculo);
+    form.cboVinculo->setCurrentIndex(form.cboVinculo->findData("E"));
+    QTest::keyClick(form.cboVinculo, Qt::Key_Up);
+    QCOMPARE(form.cboVinculo->currentData().toString(), "E");
+    QCOMPARE(QApplication::focusWidget(), form.cboIngresso);
+    QTest::keyClick(form.cboIngresso, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), form.edNome);
+    form.cboTipo->setFocus();
+    QTest::keyClick(form.cboTipo, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(form.cboTipo->view()->isVisible());
+    form.cboTipo->hidePopup();
+    QCOMPARE(form.cboTipo->currentIndex(), -1);
+}
+
+// F2 in the entity number opens its search, as the "..." button does (only
+// while editing); the entity chosen comes back with its name.
+void TestRegisterForms::f2OpensTheFieldsSearch() {
+    Gestores form;
+    form.show();
+    int opened = 0;
+    auto answer = [&opened] {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, &opened] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* search = qobject_cast<PesquisaEmpresa*>(w);
+                    search && search->isVisible()) {
+                    timer->stop();
+                    timer->deleteLater();
+                    ++opened;
+                    search->grid()->selectRow(0);
+                    search->accept();
+                    return;
+                }
+        });
+        timer->start(10);
+    };
+    QTest::keyClick(form.edEmpresa, Qt::Key_F2); // browsing: nothing opens
+    QCOMPARE(opened, 0);
+    form.btnInserir->click();
+    answer();
+    QTest::keyClick(form.edEmpresa, Qt::Key_F2);
+    QCOMPARE(opened, 1);
+    QCOMPARE(form.edEmpresa->text(), "1");
+    QCOMPARE(form.edNomeEmpresa->text(), "PREFEITURA");
+    QCOMPARE(form.btnEmpresa->toolTip(), "F2 - para Selecionar");
+}
+
+namespace {
 QStringList payrollPairs() {
     QSqlQuery q(Connection::database());
     q.exec("SELECT CATEC || ' ' || TIPO FROM KAVRA_FOLHA ORDER BY 1");
@@ -456,12 +737,20 @@ void TestRegisterForms::payrollTypesAddedAndRemoved() {
     form.copiarLinha(2);
     QCOMPARE(form.edCatec->text(), "3.3.90.30.00");
     QCOMPARE(form.cboTipo->currentData().toString(), "PN");
+    form.grid->selectRow(0);
     form.btnAdicionar->click();
     QCOMPARE(payrollPairs().size(), 3);
     QCOMPARE(m_dialogs.messages, QStringList());
+    QCOMPARE(form.grid->currentIndex().row(), 2); // the list shows the pair that exists
+    QCOMPARE(form.grid->model()->index(2, 1).data().toString(), "PN - para Pensionista Normal");
 
-    // Excluir Item removes the current row at once.
+    // Excluir Item removes the current row once confirmed.
     form.grid->selectRow(2);
+    form.btnExcluir->click();
+    QCOMPARE(m_dialogs.questions,
+             QStringList{"Confirma a exclusão de \"3.3.90.30.00 PN - para Pensionista Normal\"?"});
+    QCOMPARE(payrollPairs().size(), 3);
+    m_dialogs.answerYes = true;
     form.btnExcluir->click();
     QCOMPARE(payrollPairs(), QStringList({"3.1.90.11.00 AD", "3.1.90.11.00 AN"}));
     QCOMPARE(form.rows(), 2);
@@ -482,6 +771,7 @@ void TestRegisterForms::payrollPairRefusedKeepsTheEntry() {
     QCOMPARE(form.edCatec->text(), "3.1.90.11.00");
     QCOMPARE(form.cboTipo->currentData().toString(), "IN");
     form.grid->selectRow(0);
+    m_dialogs.answerYes = true;
     form.btnExcluir->click();
     QCOMPARE(m_dialogs.messages.size(), 2);
     QCOMPARE(payrollPairs(), QStringList{"3.3.90.30.00 PN"});
@@ -645,16 +935,55 @@ void TestRegisterForms::duplicationAskedAndSaved() {
     form.show();
     auto* duplicate = form.popup->actions().at(0);
     QCOMPARE(duplicate->text(), "Duplicar para o Mesmo BALCO");
-    form.grid->setCurrentIndex(form.grid->model()->index(1, 1));
+    // The menu acts on the row right-clicked: one without a code gives nothing.
+    auto rightClick = [&](int row) {
+        emit form.grid->customContextMenuRequested(
+            form.grid->visualRect(form.grid->model()->index(row, 4)).center());
+        form.popup->hide();
+    };
+    auto rowOf = [&](int ficha) {
+        for (int r = 0; r < form.grid->model()->rowCount(); ++r)
+            if (form.grid->model()->index(r, 3).data().toInt() == ficha)
+                return r;
+        return -1;
+    };
+    const int coded = rowOf(401);
+    const int uncoded = rowOf(402);
+    form.grid->setCurrentIndex(form.grid->model()->index(coded, 1));
+    rightClick(uncoded);
+    QCOMPARE(form.grid->currentIndex().row(), uncoded);
+    duplicate->trigger();
+    QCOMPARE(m_dialogs.questions, QStringList());
+    rightClick(coded);
     duplicate->trigger();
     QCOMPARE(m_dialogs.questions.size(), 1);
-    QVERIFY(m_dialogs.questions[0].contains("\"100050000\"")); // the first row's, on this side
-    QCOMPARE(form.grid->model()->index(1, 1).data().toString(), "");
+    QVERIFY(m_dialogs.questions[0].contains("\"100050000\""));
+    QCOMPARE(form.grid->model()->index(uncoded, 1).data().toString(), "");
     QCOMPARE(m_dialogs.messages, QStringList());
     m_dialogs.answerYes = true;
     duplicate->trigger();
     QCOMPARE(m_dialogs.messages, QStringList{"Informações Salvas Com Sucesso!"});
     QCOMPARE(scalar("SELECT BALCO_TCE FROM DESDIS WHERE FICHA = 402"), QVariant("100050000"));
+}
+
+// Voltar with changes not saved asks first; "Não" keeps the form and them.
+void TestRegisterForms::extraVoltarAsksBeforeDroppingChanges() {
+    QVERIFY(loadExtraSheets());
+    M9 form(ExtraSide::Revenue);
+    form.show();
+    form.btnVoltar->click(); // nothing changed: closes at once
+    QVERIFY(!form.isVisible());
+    form.show();
+    QVERIFY(
+        form.grid->model()->setData(form.grid->model()->index(1, 1), "100040000", Qt::EditRole));
+    form.btnVoltar->click();
+    QCOMPARE(m_dialogs.questions, QStringList{"Descartar as alterações?"});
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.grid->model()->index(1, 1).data().toString(), "100040000");
+    m_dialogs.answerYes = true;
+    form.btnVoltar->click();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(scalar("SELECT COUNT(*) FROM RECDIS WHERE BALCO_TCE = '100040000'").toInt(), 0);
 }
 
 void TestRegisterForms::refusedRelationshipSaveKeepsTheGrid() {

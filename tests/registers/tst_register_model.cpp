@@ -4,11 +4,14 @@
 #include "data/VeltSettings.h"
 #include "export/Query.h"
 #include "registers/PayrollTypes.h"
+#include "registers/RegisterList.h"
 #include "registers/RegisterModel.h"
 #include "registers/Registers.h"
+#include "registers/TypedDate.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QTest>
 
 using namespace kavra;
@@ -47,7 +50,12 @@ private slots:
     void rowChangedElsewhereIsNotOverwritten();
     void managerWithoutAnEntityIsNotStored();
     void worksKeepTheColumnsOfTheExport();
+    void workNeedsARegisteredOrgan_data();
+    void workNeedsARegisteredOrgan();
     void searchTextIsBound();
+    void searchIgnoresCaseAndAccents();
+    void typedDates();
+    void listOrderAndCodes();
     void townHallData();
     void payrollPairs();
     void payrollPairChecks();
@@ -242,11 +250,40 @@ void TestRegisterModel::worksKeepTheColumnsOfTheExport() {
                     "CHAR_LENGTH(DESCRICAO_OBR) FROM KAVRA_OBRA WHERE CODIGO_OBR = 5 AND "
                     "DATA_PRESTACAO_OBR = '31.03.2011'"),
              QVariant("77/3/600"));
-    // A work whose organ does not exist cannot be opened.
+    // A work whose organ does not exist can still be opened, to be mended.
     QVERIFY(exec("UPDATE KAVRA_OBRA SET ORGAO_OBR = 'ZZ'"));
-    QVERIFY(!m.load(5));
+    QVERIFY(m.load(5));
+    QVERIFY(m.value("NOME_ORG").isNull());
 }
 
+// A work is stored only with an organ of the register; nothing of a refused
+// save is written, and the same row with a registered organ is stored.
+void TestRegisterModel::workNeedsARegisteredOrgan_data() {
+    QTest::addColumn<QVariant>("organ");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no organ") << QVariant() << "Informe o Orgão pertencente à Obra!";
+    QTest::newRow("blank organ") << QVariant("  ") << "Informe o Orgão pertencente à Obra!";
+    QTest::newRow("unknown organ") << QVariant("77") << "O Orgão \"77\" não está cadastrado!";
+}
+
+void TestRegisterModel::workNeedsARegisteredOrgan() {
+    QFETCH(QVariant, organ);
+    QFETCH(QString, message);
+    RegisterModel m(db(), worksTable());
+    m.insert({{"CODIGO_OBR", 0}, {"TIPO_OBR", "O"}, {"DESCRICAO_OBR", "PONTE"}});
+    m.setValue("ORGAO_OBR", organ);
+    const std::optional<ErrorTranslation> refusal = m.save();
+    QVERIFY2(firstText(refusal).startsWith(message), qPrintable(firstText(refusal)));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM KAVRA_OBRA").toInt(), 0);
+    QVERIFY(m.editing());
+    m.setValue("ORGAO_OBR", "01");
+    QCOMPARE(m.save(), std::nullopt);
+    QCOMPARE(scalar("SELECT ORGAO_OBR FROM KAVRA_OBRA"), QVariant("01"));
+    QCOMPARE(m.value("NOME_ORG").toString(), "CAMARA");
+}
+
+// A code is bound into the statement; a search by name reads every row in
+// the name's order and the list model keeps those that contain the text.
 void TestRegisterModel::searchTextIsBound() {
     struct Case {
         std::optional<SearchBy> by;
@@ -254,21 +291,105 @@ void TestRegisterModel::searchTextIsBound() {
         QStringList codes;
     };
     const QList<Case> cases = {{SearchBy::Code, "AA", {"AA"}},
+                               {SearchBy::Code, "0'", {}},
+                               {SearchBy::Code, "AAA", {}},
+                               {SearchBy::Code, " aa", {"AA"}},
                                {SearchBy::Name, "", {"CAMARA", "PREFEITURA"}},
                                {SearchBy::Name, "REF", {"PREFEITURA"}},
                                {SearchBy::Name, "D'AGUA", {}},
                                {std::nullopt, "", {"AA", "01"}}};
     for (const Case& c : cases) {
-        QSqlQuery q = runStatement(db(), listStatement(organsList(), c.by, c.text));
+        QSqlQueryModel rows;
+        rows.setQuery(runStatement(db(), listStatement(organsList(), c.by, c.text), false));
+        while (rows.canFetchMore())
+            rows.fetchMore();
+        RegisterListModel list;
+        list.setSourceModel(&rows);
+        list.setSearchColumn(organsList().nameField);
+        list.setSearchText(c.by == SearchBy::Name ? c.text : QString());
         QStringList got;
-        while (fetchNext(q))
-            got << q.value(c.by == SearchBy::Name ? 2 : 0).toString();
+        for (int r = 0; r < list.rowCount(); ++r)
+            got << list.index(r, c.by == SearchBy::Name ? 2 : 0).data().toString();
         if (!c.by)
             got.sort();
         QCOMPARE(got, c.by ? c.codes : QStringList({"01", "AA"}));
     }
-    QSqlQuery q = runStatement(db(), listStatement(worksList(), SearchBy::Code, "abc"));
-    QVERIFY(!fetchNext(q)); // a code that is no number finds nothing
+    for (const char* typed : {"abc", "99999999999"}) { // no number, or too large for one
+        QSqlQuery q = runStatement(db(), listStatement(worksList(), SearchBy::Code, typed));
+        QVERIFY(!fetchNext(q));
+    }
+}
+
+void TestRegisterModel::searchIgnoresCaseAndAccents() {
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool found;
+    };
+    const Case cases[] = {{"ÁGUA E ESGOTO", "agua", true},
+                          {"ÁGUA E ESGOTO", "AGUA", true},
+                          {"CÂMARA MUNICIPAL", "camara", true},
+                          {"câmara", "CÂMARA", true},
+                          {"FUNDAÇÃO", "fundacao", true},
+                          {"PREFEITURA", "", true},
+                          {"PREFEITURA", "  refe ", true},
+                          {"CAMARA", "ÁGUA", false},
+                          {"JOÃO", "joao", true},
+                          {"JOÃO", "josé", false}};
+    for (const Case& c : cases)
+        QVERIFY2(searchMatches(QString::fromUtf8(c.name), QString::fromUtf8(c.typed)) == c.found,
+                 qPrintable(QString::fromUtf8(c.name) + " / " + QString::fromUtf8(c.typed)));
+}
+
+// What the date mask gives back: nothing typed, a whole existing date, or a
+// text refused as the field is left.
+void TestRegisterModel::typedDates() {
+    using K = TypedDate::Kind;
+    const QList<std::tuple<QString, K, QDate>> cases = {
+        {"", K::Empty, {}},
+        {"__/__/____", K::Empty, {}},
+        {"  /  /    ", K::Empty, {}},
+        {"//", K::Empty, {}},
+        {"01/02/2011", K::Valid, QDate(2011, 2, 1)},
+        {"29/02/2012", K::Valid, QDate(2012, 2, 29)},
+        {"29/02/2011", K::Impossible, {}},
+        {"31/02/2011", K::Impossible, {}},
+        {"31/04/2011", K::Impossible, {}},
+        {"00/01/2011", K::Impossible, {}},
+        {"10/13/2011", K::Impossible, {}},
+        {"12/03/20__", K::Impossible, {}},
+        {"12/__/2011", K::Impossible, {}},
+    };
+    for (const auto& [text, kind, date] : cases) {
+        const TypedDate d = readTypedDate(text);
+        QVERIFY2(d.kind == kind, qPrintable(text));
+        QCOMPARE(d.date, date);
+        QCOMPARE(d.refused(), kind == K::Impossible);
+    }
+    QVERIFY(impossibleDateMessage(" 31/02/2011 ").text.startsWith("Data inválida: 31/02/2011\r"));
+}
+
+// Names in the Portuguese order, codes with their meaning beside them.
+void TestRegisterModel::listOrderAndCodes() {
+    QVERIFY(exec("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG, TIPO_ORG) VALUES "
+                 "('02', 'JOSÉ', '02')"));
+    QVERIFY(exec("INSERT INTO ORGAO_PRESTACAO (CODIGO_ORG, NOME_ORG, TIPO_ORG) VALUES "
+                 "('03', 'JOÃO', '77')"));
+    QSqlQueryModel rows;
+    rows.setQuery(runStatement(db(), listStatement(organsList(), SearchBy::Name, ""), false));
+    while (rows.canFetchMore())
+        rows.fetchMore();
+    RegisterListModel list;
+    list.setSourceModel(&rows);
+    list.setCodes(1, organKinds());
+    list.sort(organsList().sortField);
+    QStringList got;
+    for (int r = 0; r < list.rowCount(); ++r)
+        got << list.index(r, 2).data().toString() + "|" + list.index(r, 1).data().toString();
+    QCOMPARE(got, QStringList({"CAMARA|", "JOÃO|77", "JOSÉ|02 - Câmara Municipal",
+                               "PREFEITURA|00 - Prefeitura Municipal"}));
+    QCOMPARE(codeWithMeaning("1", managerRoles()), "1 - ORDENADOR DE DESPESA");
+    QCOMPARE(codeWithMeaning("00", posts()), "00 - Prefeito"); // already with its code
 }
 
 void TestRegisterModel::townHallData() {
