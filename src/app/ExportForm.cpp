@@ -316,6 +316,7 @@ void ExportForm::btnGeraArqClick() {
 }
 
 void ExportForm::startRun() {
+    m_quitting = false;
     m_status.clear();
     m_errors.clear();
     m_cancelling = false;
@@ -377,10 +378,24 @@ void ExportForm::connectWorker(RunWorker* worker) {
 
 void ExportForm::deliver(std::function<void()> event) {
     m_pending.push_back(std::move(event));
-    if (m_delivering)
-        return; // a message box is open: this waits for its answer
+    deliverPending();
+}
+
+void ExportForm::holdRunEvents() {
+    ++m_holds;
+}
+
+void ExportForm::releaseRunEvents() {
+    if (m_holds > 0 && --m_holds == 0)
+        deliverPending();
+}
+
+void ExportForm::deliverPending() {
+    // A message box is open, or a question about the run: this waits for its answer.
+    if (m_delivering || m_holds > 0)
+        return;
     m_delivering = true;
-    while (!m_pending.empty()) {
+    while (!m_pending.empty() && m_holds == 0) {
         const std::function<void()> next = std::move(m_pending.front());
         m_pending.pop_front();
         next();

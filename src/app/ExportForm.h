@@ -45,6 +45,11 @@ public:
     // While quitting: cancel the run after its current file and keep its
     // messages off the screen; runFinished follows.
     void cancelForQuit();
+    // While the user is asked about the running export, its events (its end
+    // message above all) wait for the answer, as they wait for a run's own
+    // message box; the run counts as running until they are applied.
+    void holdRunEvents();
+    void releaseRunEvents();
 
     static QString cancellingText();
 
@@ -107,6 +112,7 @@ private:
     // Worker events, in the order they were sent; a message box holds back
     // those after it until it is answered, as the run's own order has it.
     void deliver(std::function<void()> event);
+    void deliverPending();
     void showRunMessage(const UserMessage& message);
     void applyProgress(const RunProgress& progress);
     void setRunning(bool running);
@@ -132,6 +138,7 @@ private:
     QString m_mexer;
     QString m_fileLabel; // the label of the file the bars show
     bool m_delivering = false;
+    int m_holds = 0; // holdRunEvents() not yet released
     bool m_cancelling = false;
     bool m_quitting = false;
     bool m_paramsLoaded = false;

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -162,23 +163,49 @@ ExportForm* MainWindow::runningExport() const {
     return form && form->isRunning() ? form : nullptr;
 }
 
+bool MainWindow::askToStopRun(ExportForm* form, const QString& question,
+                              const std::function<void()>& stop) {
+    // The run may end while the question is open: its end message must not
+    // open over the question, and the answer must meet the run it was about.
+    const QPointer<ExportForm> held(form);
+    form->holdRunEvents();
+    const bool yes = Dialogs::current().askYesNo(
+        {QStringLiteral("Atenção"),
+         QStringLiteral("Há uma geração de arquivos em andamento.\n") + question,
+         MessageIcon::Question});
+    if (yes)
+        stop();
+    if (held)
+        held->releaseRunEvents();
+    return yes;
+}
+
+void MainWindow::quitAfterRun(ExportForm* form) {
+    if (!form->isRunning()) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    m_closing = true;
+    connect(
+        form, &ExportForm::runFinished, this,
+        [this] {
+            m_closing = false;
+            close();
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    form->cancelForQuit();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A run is stopped after its current file and waited for; the window
     // stays up and answering meanwhile, and closes when the run has ended.
     if (ExportForm* form = runningExport()) {
         if (!m_closing) {
-            if (!m_closeWithoutAsking &&
-                !Dialogs::current().askYesNo(
-                    {QStringLiteral("Atenção"),
-                     QStringLiteral("Há uma geração de arquivos em andamento.\nDeseja cancelá-la "
-                                    "e sair do programa?"),
-                     MessageIcon::Question})) {
-                event->ignore();
-                return;
-            }
-            m_closing = true;
-            connect(form, &ExportForm::runFinished, this, &QWidget::close, Qt::QueuedConnection);
-            form->cancelForQuit();
+            const auto stop = [this, form] { quitAfterRun(form); };
+            if (m_closeWithoutAsking)
+                stop();
+            else
+                askToStopRun(form, QStringLiteral("Deseja cancelá-la e sair do programa?"), stop);
         }
         event->ignore();
         return;

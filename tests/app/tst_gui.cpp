@@ -69,6 +69,8 @@ public:
     }
     bool askYesNo(const UserMessage& question) override {
         questions << question.text;
+        if (onAsk) // while "the question is open"
+            onAsk(question);
         return yes;
     }
     std::optional<QString> askSaveFileName(const QString&, const QString&,
@@ -81,6 +83,7 @@ public:
     bool yes = true;
     std::optional<QString> saveAs;
     std::function<void(const UserMessage&)> onShow;
+    std::function<void(const UserMessage&)> onAsk;
 };
 
 // A form that closes itself as soon as it is shown, after an optional action.
@@ -164,6 +167,7 @@ private slots:
         dialogs.questions.clear();
         dialogs.yes = true;
         dialogs.onShow = nullptr;
+        dialogs.onAsk = nullptr;
     }
     void cleanupTestCase();
     void runThroughTheForm();
@@ -173,6 +177,8 @@ private slots:
     void runEndWaitsForItsMessageToBeAnswered();
     void closingTheMainWindowDuringARun_data();
     void closingTheMainWindowDuringARun();
+    void runEndsWhileTheCloseQuestionIsOpen_data();
+    void runEndsWhileTheCloseQuestionIsOpen();
     void sairOrGerarArquivosDuringARun_data();
     void sairOrGerarArquivosDuringARun();
     void refusalSendsFocusToItsField_data();
@@ -200,6 +206,7 @@ private slots:
 
 private:
     ExportForm* openForm(MainWindow& window);
+    void fillForm(ExportForm* form);
     std::unique_ptr<test::ProgramFixture> program;
     std::unique_ptr<QTemporaryDir> root;
     TestDialogs dialogs;
@@ -225,13 +232,17 @@ void TestGui::cleanupTestCase() {
 ExportForm* TestGui::openForm(MainWindow& window) {
     window.gerarArquivos();
     ExportForm* form = window.exportForm();
-    if (!form)
-        return nullptr;
+    if (form)
+        fillForm(form);
+    return form;
+}
+
+// March, the test root, municipality 35 and entity 1.
+void TestGui::fillForm(ExportForm* form) {
     form->cboMesDAK->setCurrentIndex(2);
     form->edCaminho->setText(root->path() + "/");
     form->edMunicipio->setText("035");
     form->edEmpresa->setText("1");
-    return form;
 }
 
 void TestGui::runThroughTheForm() {
@@ -463,6 +474,73 @@ void TestGui::closingTheMainWindowDuringARun() {
         QCOMPARE(closed.size(), 0);
     }
     QCOMPARE(dialogs.questions.size(), 1);
+}
+
+void TestGui::runEndsWhileTheCloseQuestionIsOpen_data() {
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("Sim: the program ends") << true;
+    QTest::newRow("Não: the program goes on working") << false;
+}
+
+// The run ends while the question is still open. Its end message opened over
+// the question, "Sim" then left the window up with a closing flag that kept
+// "Gerar Arquivos" dead and closed the program at the next run's end.
+void TestGui::runEndsWhileTheCloseQuestionIsOpen() {
+    QFETCH(bool, answer);
+    dialogs.yes = answer;
+    FileGate gate("GE201103.BAS");
+    MainWindow window("ana");
+    const auto letGo = qScopeGuard([&] { gate.open(); });
+    window.show();
+    QPointer<ExportForm> form = openForm(window);
+    QVERIFY(form);
+    gate.attach(form);
+    std::atomic<bool> ended{false};
+    connect(form, &ExportForm::runStarted, form, [&](RunWorker* worker) {
+        connect(
+            worker, &RunWorker::runEnded, worker, [&] { ended = true; }, Qt::DirectConnection);
+    });
+    QSignalSpy closed(&window, &MainWindow::closed);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
+
+    QStringList shownUnderTheQuestion;
+    dialogs.onAsk = [&](const UserMessage&) {
+        gate.open();
+        QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        shownUnderTheQuestion = dialogs.messages;
+    };
+    QVERIFY(!window.close());
+    QCOMPARE(dialogs.questions.size(), 1);
+    QVERIFY(ended);
+    QCOMPARE(shownUnderTheQuestion, QStringList());
+    dialogs.onAsk = nullptr;
+    if (answer) {
+        QTRY_COMPARE(closed.size(), 1);
+        QVERIFY(!window.isVisible());
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('|')));
+        return;
+    }
+    QTRY_COMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
+    QVERIFY(form && !form->isRunning());
+    QCOMPARE(form->statusList().lines().last().name, QString("RC201103.CTR"));
+    // The side bar still gives a fresh form, and its run ends with its message
+    // while the program stays.
+    window.gerarArquivos();
+    QTRY_VERIFY(form.isNull());
+    ExportForm* fresh = window.exportForm();
+    QVERIFY(fresh);
+    fillForm(fresh);
+    QSignalSpy finished(fresh, &ExportForm::runFinished);
+    QTest::mouseClick(fresh->btnGeraArq, Qt::LeftButton);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(dialogs.messages.last(), QString("Arquivos Gerados Com Sucesso!"));
+    QApplication::processEvents();
+    QVERIFY(window.isVisible());
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(!fresh->statusList().lines().isEmpty());
 }
 
 void TestGui::sairOrGerarArquivosDuringARun_data() {
