@@ -481,6 +481,8 @@ void ExportForm::finishRun(const RunOutcome& outcome) {
     setRunning(false);
     btnVisualizar->setVisible(outcome.visualizarErros);
     m_lastRun = outcome;
+    for (const QString& path : outcome.earlierFiles)
+        m_status.addEarlierFile(path);
     btnPacote->setVisible(outcome.result == RunResult::Success ||
                           outcome.result == RunResult::WithErrors);
     lblStatus->clear();

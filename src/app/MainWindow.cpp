@@ -273,10 +273,23 @@ void MainWindow::arquivoDeHelp() {
 }
 
 void MainWindow::sair() {
-    if (QMdiSubWindow* open = visibleInnerWindow())
-        open->close();
-    else
+    QMdiSubWindow* open = visibleInnerWindow();
+    if (!open) {
         close();
+        return;
+    }
+    // A run is not lost to one click: asked as the window's close button asks.
+    ExportForm* form = runningExport();
+    if (form && open->widget() == form) {
+        const QPointer<QMdiSubWindow> inner(open);
+        askToStopRun(form, QStringLiteral("Deseja cancelá-la e fechar a tela de geração?"),
+                     [inner] {
+                         if (inner)
+                             inner->close();
+                     });
+        return;
+    }
+    open->close();
 }
 
 } // namespace kavra::app

@@ -89,6 +89,9 @@ void RunWorker::run() {
             outcome.monthFolder = exportRun.monthFolderPath();
             outcome.stamp = exportRun.referenceStamp();
             outcome.endedAt = QDateTime::currentDateTime();
+            // A refused run touched nothing: the folder is not its to describe.
+            if (outcome.result != RunResult::Refused)
+                outcome.earlierFiles = exportRun.filesOfEarlierRun();
         });
     if (failure)
         show(errorMessage(

@@ -22,6 +22,8 @@ struct RunOutcome {
     QString monthFolder;
     QString stamp;
     QDateTime endedAt;
+    // The month folder's files that the run did not write (ExportRun::filesOfEarlierRun).
+    QStringList earlierFiles;
 };
 
 // The registers checked before a run ("Verificar Cadastros"), for a thread of

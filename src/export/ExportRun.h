@@ -51,6 +51,10 @@ public:
     static QString monthFolder(const QString& root, const QString& folderName);
     // This run's month folder (after prepare()).
     QString monthFolderPath() const { return folderPath({}); }
+    // The paths of the month folder's export files of this month that this
+    // run did not write or empty: an earlier run's. The payroll files, which
+    // come from another system, are not counted.
+    QStringList filesOfEarlierRun() const;
 
     // RunContext
     const ExportInputs& inputs() const override { return m_in; }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace kavra {
 
@@ -43,6 +44,11 @@ public:
     // A line reported by a run elsewhere (another thread's list): a line being
     // filled or only listed is appended, any other completes the current line.
     void applyReported(const StatusLine& line);
+    // A file of the month folder that the run did not write, listed after the
+    // run's lines with its own date; the current line stays.
+    void addEarlierFile(const QString& path);
+    // The names of the lines in `status`, in list order.
+    QStringList namesWith(FileStatus status) const;
 
     const QList<StatusLine>& lines() const { return m_lines; }
     int currentLine() const { return m_current; }

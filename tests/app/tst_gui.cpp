@@ -179,6 +179,7 @@ private slots:
     void closingTheMainWindowDuringARun();
     void runEndsWhileTheCloseQuestionIsOpen_data();
     void runEndsWhileTheCloseQuestionIsOpen();
+    void cancelledRunShowsItsErrorsAndTheEarlierFiles();
     void sairOrGerarArquivosDuringARun_data();
     void sairOrGerarArquivosDuringARun();
     void refusalSendsFocusToItsField_data();
@@ -543,14 +544,69 @@ void TestGui::runEndsWhileTheCloseQuestionIsOpen() {
     QVERIFY(!fresh->statusList().lines().isEmpty());
 }
 
+// A cancelled run's log can be reviewed, and the month folder's files that it
+// did not rewrite are listed as an earlier run's, with their own date.
+void TestGui::cancelledRunShowsItsErrorsAndTheEarlierFiles() {
+    QTemporaryDir own;
+    const QString month = own.filePath("03");
+    QVERIFY(QDir().mkpath(month));
+    const QDateTime written(QDate(2011, 4, 2), QTime(10, 0));
+    const auto earlier = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(month + "/" + name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+               file.flush() && file.setFileTime(written, QFileDevice::FileModificationTime);
+    };
+    QVERIFY(earlier("CL201103.LCO", "\"1\"\r\n\"2\"\r\n"));
+    QVERIFY(earlier("OR201103.BAS", "old\r\n")); // rewritten by the run
+    QVERIFY(earlier("BR201102.BAL", "x\r\n"));   // another month's
+    QVERIFY(earlier("FP201103.CPF", "x\r\n"));   // the payroll system's
+    QVERIFY(earlier("notas.txt", "x\r\n"));
+    FileGate gate("GE201103.BAS");
+    MainWindow window("ana");
+    const auto letGo = qScopeGuard([&] { gate.open(); });
+    window.show();
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    form->edCaminho->setText(own.path() + "/");
+    form->chINICIAL->setChecked(true); // the opening budget's law record logs an error
+    gate.attach(form);
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
+    QTest::mouseClick(form->BitParar, Qt::LeftButton);
+    gate.open();
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Cancelled);
+    QCOMPARE(dialogs.messages, QStringList{"Operação Cancelada!!"});
+
+    QVERIFY(!form->errorEntries().isEmpty());
+    QVERIFY(!form->btnVisualizar->isHidden());
+    QVERIFY(form->btnVisualizar->isEnabled());
+    QVERIFY(form->btnPacote->isHidden());
+    const StatusList& list = form->statusList();
+    QCOMPARE(list.namesWith(FileStatus::GeracaoAnterior), QStringList{"CL201103.LCO"});
+    const StatusLine& line = list.lines().last();
+    QCOMPARE(line.name, QString("CL201103.LCO"));
+    QCOMPARE(line.date, QString("02/04/2011"));
+    QCOMPARE(line.lines, QString("2"));
+    QCOMPARE(line.path, QDir::toNativeSeparators(month + "/CL201103.LCO"));
+    QCOMPARE(caption(line.status), QString("De Geração Anterior"));
+    // The run's own lines come first; the last of them is the file it finished.
+    QCOMPARE(list.lines().at(list.lines().size() - 2).name, QString("GE201103.BAS"));
+}
+
 void TestGui::sairOrGerarArquivosDuringARun_data() {
     QTest::addColumn<bool>("gerar");
-    QTest::newRow("Sair") << false;
-    QTest::newRow("Gerar Arquivos") << true;
+    QTest::addColumn<bool>("answer"); // to the question "Sair" asks
+    QTest::newRow("Sair, Sim") << false << true;
+    QTest::newRow("Sair, Não: the run goes on") << false << false;
+    QTest::newRow("Gerar Arquivos") << true << true;
 }
 
 void TestGui::sairOrGerarArquivosDuringARun() {
     QFETCH(bool, gerar);
+    QFETCH(bool, answer);
+    dialogs.yes = answer;
     FileGate gate("CB201103.BAS");
     MainWindow window("ana");
     const auto letGo = qScopeGuard([&] { gate.open(); });
@@ -564,7 +620,23 @@ void TestGui::sairOrGerarArquivosDuringARun() {
         window.gerarArquivos();
     else
         window.sair();
+    // "Sair" asks what the window's close button asks, but for the form.
+    QCOMPARE(dialogs.questions,
+             gerar ? QStringList()
+                   : QStringList{"Há uma geração de arquivos em andamento.\nDeseja cancelá-la e "
+                                 "fechar a tela de geração?"});
     QVERIFY(form); // it finishes its file first
+    if (!answer) {
+        QVERIFY(form->lblStatus->text() != ExportForm::cancellingText());
+        QSignalSpy finished(form, &ExportForm::runFinished);
+        gate.open();
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Success);
+        QCOMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
+        QVERIFY(form);
+        QCOMPARE(window.workArea()->subWindowList().size(), 1);
+        return;
+    }
     QCOMPARE(form->lblStatus->text(), ExportForm::cancellingText());
     gate.open();
     QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), 60000);
