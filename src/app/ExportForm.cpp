@@ -542,6 +542,13 @@ void ExportForm::gerarPacote() {
     if (isRunning() || m_packaging)
         return;
     DeliveryInfo info;
+    info.outcome = deliveryOutcome(m_lastRun.result, m_status.lines(), m_lastRun.monthFolder,
+                                   m_lastRun.earlierFiles);
+    // Files to mend, or files that are not this run's, are named before they go.
+    if (const QString question = packagingQuestion(info.outcome);
+        !question.isEmpty() &&
+        !Dialogs::current().askYesNo({QStringLiteral("Atenção"), question, MessageIcon::Warning}))
+        return;
     info.municipio = edMunicipio->text().trimmed();
     // The label already reads "code - name".
     info.entidade = lblNome->text().isEmpty() ? edEmpresa->text().trimmed() : lblNome->text();

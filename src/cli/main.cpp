@@ -53,18 +53,6 @@ int exitCode(RunResult result) {
     return cli::ExitFailure;
 }
 
-QString resultText(RunResult result) {
-    switch (result) {
-    case RunResult::Success: return QStringLiteral("Arquivos Gerados Com Sucesso");
-    case RunResult::WithErrors: return QStringLiteral("Arquivos Gerados Com Erro");
-    case RunResult::NothingExported: return QStringLiteral("Nenhum Arquivo para Ser Exportado");
-    case RunResult::Refused: return QStringLiteral("Geração recusada");
-    case RunResult::Cancelled: return QStringLiteral("Operação Cancelada");
-    case RunResult::Failed: break;
-    }
-    return QStringLiteral("Geração interrompida por erro");
-}
-
 // The month that stopped the range decides; else errors, else nothing at all.
 int rangeExitCode(const QList<std::pair<int, RunResult>>& done) {
     const RunResult last = done.last().second;
@@ -107,12 +95,14 @@ bool writeReport(cli::TerminalObserver& observer, const QString& path,
 
 // The month's delivery zip, after a run that wrote files.
 bool packageMonth(cli::TerminalObserver& observer, const ExportInputs& inputs,
-                  const ExportRun& run) {
+                  const ExportRun& run, RunResult result) {
     DeliveryInfo info;
     info.municipio = inputs.municipio.trimmed();
     info.entidade = inputs.nomeEmpresa.isEmpty() ? inputs.empresa : inputs.nomeEmpresa;
     info.versao = QStringLiteral(KAVRA_VERSION);
     info.geradoEm = QDateTime::currentDateTime();
+    info.outcome = deliveryOutcome(result, run.statusList().lines(), run.monthFolderPath(),
+                                   run.filesOfEarlierRun());
     const DeliveryResult package =
         writeDeliveryPackage(run.monthFolderPath(), run.referenceStamp(), info);
     if (!package.ok) {
@@ -143,7 +133,7 @@ RunResult exportMonth(cli::TerminalObserver& observer, const ExportInputs& input
                      QStringLiteral("Relatório de erros: ")))
         return RunResult::Failed;
     if (package && (result == RunResult::Success || result == RunResult::WithErrors) &&
-        !packageMonth(observer, inputs, run))
+        !packageMonth(observer, inputs, run, result))
         return RunResult::Failed;
     return result;
 }

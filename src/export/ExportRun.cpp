@@ -236,6 +236,18 @@ void ExportRun::crossCheckFiles() {
     saveLog();
 }
 
+QString resultText(RunResult result) {
+    switch (result) {
+    case RunResult::Success: return QStringLiteral("Arquivos Gerados Com Sucesso");
+    case RunResult::WithErrors: return QStringLiteral("Arquivos Gerados Com Erro");
+    case RunResult::NothingExported: return QStringLiteral("Nenhum Arquivo para Ser Exportado");
+    case RunResult::Refused: return QStringLiteral("Geração recusada");
+    case RunResult::Cancelled: return QStringLiteral("Operação Cancelada");
+    case RunResult::Failed: break;
+    }
+    return QStringLiteral("Geração interrompida por erro");
+}
+
 QStringList ExportRun::filesOfEarlierRun() const {
     QStringList paths;
     if (m_stamp.isEmpty())

@@ -137,14 +137,6 @@ void StatusList::addEarlierFile(const QString& path) {
     endInsertRows();
 }
 
-QStringList StatusList::namesWith(FileStatus status) const {
-    QStringList names;
-    for (const StatusLine& l : m_lines)
-        if (l.status == status)
-            names << l.name;
-    return names;
-}
-
 qint64 StatusList::ContaLinhas(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
-#include <QStringList>
 
 namespace kavra {
 
@@ -47,8 +46,6 @@ public:
     // A file of the month folder that the run did not write, listed after the
     // run's lines with its own date; the current line stays.
     void addEarlierFile(const QString& path);
-    // The names of the lines in `status`, in list order.
-    QStringList namesWith(FileStatus status) const;
 
     const QList<StatusLine>& lines() const { return m_lines; }
     int currentLine() const { return m_current; }

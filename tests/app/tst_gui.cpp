@@ -180,6 +180,7 @@ private slots:
     void runEndsWhileTheCloseQuestionIsOpen_data();
     void runEndsWhileTheCloseQuestionIsOpen();
     void cancelledRunShowsItsErrorsAndTheEarlierFiles();
+    void packageAfterErrorsNamesTheIncorrectFiles();
     void sairOrGerarArquivosDuringARun_data();
     void sairOrGerarArquivosDuringARun();
     void refusalSendsFocusToItsField_data();
@@ -350,10 +351,15 @@ void TestGui::runsOnAWorkerAndCancelIsSeenAtOnce() {
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Cancelled);
     QCOMPARE(dialogs.messages, QStringList{"Operação Cancelada!!"});
-    // The file being written when the click came is finished; nothing follows it.
-    QCOMPARE(list.lines().size(), expectedLines);
-    QCOMPARE(list.lines().last().name, heldIn);
+    // The file being written when the click came is finished; nothing of the
+    // run follows it (the earlier runs' files of the folder are listed after).
+    QList<StatusLine> runLines;
     for (const StatusLine& line : list.lines())
+        if (line.status != FileStatus::GeracaoAnterior)
+            runLines << line;
+    QCOMPARE(runLines.size(), expectedLines);
+    QCOMPARE(runLines.last().name, heldIn);
+    for (const StatusLine& line : runLines)
         QVERIFY2(line.status != FileStatus::SendoPreenchido,
                  qPrintable(line.name + " left being filled"));
     // Idle again: a new run can start, the bars and label are cleared, the
@@ -584,7 +590,11 @@ void TestGui::cancelledRunShowsItsErrorsAndTheEarlierFiles() {
     QVERIFY(form->btnVisualizar->isEnabled());
     QVERIFY(form->btnPacote->isHidden());
     const StatusList& list = form->statusList();
-    QCOMPARE(list.namesWith(FileStatus::GeracaoAnterior), QStringList{"CL201103.LCO"});
+    QStringList fromEarlier;
+    for (const StatusLine& l : list.lines())
+        if (l.status == FileStatus::GeracaoAnterior)
+            fromEarlier << l.name;
+    QCOMPARE(fromEarlier, QStringList{"CL201103.LCO"});
     const StatusLine& line = list.lines().last();
     QCOMPARE(line.name, QString("CL201103.LCO"));
     QCOMPARE(line.date, QString("02/04/2011"));
@@ -593,6 +603,64 @@ void TestGui::cancelledRunShowsItsErrorsAndTheEarlierFiles() {
     QCOMPARE(caption(line.status), QString("De Geração Anterior"));
     // The run's own lines come first; the last of them is the file it finished.
     QCOMPARE(list.lines().at(list.lines().size() - 2).name, QString("GE201103.BAS"));
+}
+
+// Before a month with errors is packaged the user is told which files are
+// "Dados incorretos"; the package's manifest keeps the run's outcome.
+void TestGui::packageAfterErrorsNamesTheIncorrectFiles() {
+    // A March commitment of the organ's entity to a supplier without CNPJ/CPF.
+    const char* const fixture[] = {
+        "UPDATE TABEMPRESA SET CODIGO_ORG = '01' WHERE EMPRESA = 1",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CATEC) VALUES (2, 1, 'N', '3.3.90.30.00')",
+        "INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'FORNECEDOR SEM DOCUMENTO')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, FICHA, CODIF, CATEC, VADEM, TPEM)"
+        " VALUES (20, 7, '10.03.2011', 2, 1, '3.3.90.30.00', 100, 'OR')",
+    };
+    const auto restore = qScopeGuard([] {
+        for (const char* undo :
+             {"DELETE FROM DESPES", "DELETE FROM DESFOR", "DELETE FROM DESDIS",
+              "UPDATE TABEMPRESA SET CODIGO_ORG = NULL WHERE EMPRESA = 1"})
+            test::exec(undo);
+    });
+    for (const char* statement : fixture)
+        QVERIFY2(test::exec(statement), statement);
+    QTemporaryDir own;
+    MainWindow window("ana");
+    window.show();
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    form->edCaminho->setText(own.path() + "/");
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.first().first().value<RunResult>(), RunResult::WithErrors);
+    QVERIFY(!form->btnPacote->isHidden());
+    const QString zip = own.filePath("ENTREGA_201103.zip");
+
+    // "Não": nothing is written.
+    dialogs.messages.clear();
+    dialogs.yes = false;
+    QTest::mouseClick(form->btnPacote, Qt::LeftButton);
+    QCOMPARE(dialogs.questions.size(), 1);
+    const QString question = dialogs.questions.first();
+    QVERIFY2(question.startsWith("A geração terminou com erros") &&
+                 question.contains("\"Dados incorretos\":\nNE201103.DCD\n") &&
+                 question.endsWith("Deseja gravar o pacote de entrega assim mesmo?"),
+             qPrintable(question));
+    QApplication::processEvents();
+    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(!QFile::exists(zip));
+
+    // "Sim": the package keeps the run's outcome.
+    dialogs.yes = true;
+    QTest::mouseClick(form->btnPacote, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, 30000);
+    QVERIFY2(dialogs.messages.first().startsWith("Pacote de entrega gravado"),
+             qPrintable(dialogs.messages.first()));
+    const QByteArray manifest = test::zipEntries(zip)["MANIFESTO.TXT"];
+    QVERIFY2(manifest.contains("\r\nResultado da geração: Arquivos Gerados Com Erro\r\n"
+                               "Arquivos com dados incorretos: NE201103.DCD\r\n"),
+             manifest.constData());
 }
 
 void TestGui::sairOrGerarArquivosDuringARun_data() {
