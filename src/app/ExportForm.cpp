@@ -510,13 +510,14 @@ void ExportForm::cancelForQuit() {
 }
 
 void ExportForm::visualizarErros() {
-    previewReport(m_errors, ErrorReport::defaultTitle());
+    previewReport(m_errors, ErrorReport::defaultTitle(), m_lastRun.month, m_lastRun.year);
 }
 
-void ExportForm::previewReport(const QList<ErrorLogEntry>& entries, const QString& title) {
+void ExportForm::previewReport(const QList<ErrorLogEntry>& entries, const QString& title,
+                               int month, const QString& year) {
     QString error;
-    ErrorReport report(ReportHeader::fromClient(Connection::database(), m_mexer, &error), entries,
-                       title);
+    ErrorReport report(ReportHeader::fromClient(Connection::database(), year, month, &error),
+                       entries, title);
     if (!error.isEmpty())
         showMessage(errorMessage(error));
     QPrinter printer(QPrinter::HighResolution);
@@ -584,7 +585,7 @@ void ExportForm::verificarCadastros() {
          in = inputs(), mexer = m_mexer] {
             *outcome = checkDataOnOwnConnection(path, settings, in, mexer);
         },
-        [this, outcome] {
+        [this, outcome, month = inputs().month, year = m_mexer] {
             if (outcome->refusal) {
                 showMessage(outcome->refusal->message);
                 if (outcome->refusal->field)
@@ -594,7 +595,7 @@ void ExportForm::verificarCadastros() {
             else if (outcome->found.isEmpty())
                 showMessage(attention(QStringLiteral("Nenhuma pendência encontrada nos cadastros.")));
             else
-                previewReport(outcome->found, verificaCadastrosTitle());
+                previewReport(outcome->found, verificaCadastrosTitle(), month, year);
         });
 }
 

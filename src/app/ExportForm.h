@@ -120,7 +120,9 @@ private:
     void openWait(const QString& text);
     void advanceWait(int value, int maximum);
     void finishRun(const RunOutcome& outcome);
-    void previewReport(const QList<ErrorLogEntry>& entries, const QString& title);
+    // The report of `entries` for the reference month and financial year given.
+    void previewReport(const QList<ErrorLogEntry>& entries, const QString& title, int month,
+                       const QString& year);
     // Runs `work` on a thread of its own kept in `slot` (the buttons follow it);
     // `done` runs on the GUI thread once it has ended.
     void inBackground(std::unique_ptr<QThread>& slot, std::function<void()> work,

@@ -153,7 +153,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     const QString ano = VeltSettings::read().ano;
     m_panels[0]->setText(ano);
     QString error;
-    m_panels[1]->setText(ReportHeader::fromClient(Connection::database(), ano, &error).nome);
+    m_panels[1]->setText(ReportHeader::fromClient(Connection::database(), ano, 0, &error).nome);
     if (!error.isEmpty()) // told once the window is up
         QTimer::singleShot(0, this, [error] { showMessage(errorMessage(error)); });
 }

@@ -20,6 +20,7 @@ public:
     ReportPreview(ErrorReport& report, QPrinter* printer, QWidget* parent = nullptr);
 
     QAction* savePdfAction() const { return m_savePdf; }
+    ErrorReport& report() const { return m_report; }
     // Asks for a file and writes the report there; a failed write is told.
     void savePdf();
 

@@ -72,6 +72,8 @@ RunWorker::RunWorker(QString databasePath, VeltSettings settings, ExportInputs i
 
 void RunWorker::run() {
     RunOutcome outcome;
+    outcome.month = m_inputs.month;
+    outcome.year = m_mexer;
     const std::optional<QString> failure =
         onOwnConnection(m_databasePath, m_settings, [&](const QSqlDatabase& db) {
             ExportRun exportRun(*this, db);

@@ -80,10 +80,11 @@ void printEntries(cli::TerminalObserver& observer, const QString& heading,
 }
 
 // The entries printed as the error report does, into a PDF; false after telling why not.
-bool writeReport(cli::TerminalObserver& observer, const QString& path,
+bool writeReport(cli::TerminalObserver& observer, const QString& path, int month,
                  const QList<ErrorLogEntry>& entries, const QString& title, const QString& label) {
-    ErrorReport report(ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano),
-                       entries, title);
+    ErrorReport report(
+        ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano, month), entries,
+        title);
     QString error;
     if (!report.writePdf(path, &error)) {
         QTextStream(stderr) << "kavra-export: " << error << '\n';
@@ -129,7 +130,7 @@ RunResult exportMonth(cli::TerminalObserver& observer, const ExportInputs& input
         printEntries(observer, QStringLiteral("\nErros registrados (%1):").arg(entries.size()),
                      entries);
     if (!errorReport.isEmpty() && result != RunResult::Refused &&
-        !writeReport(observer, errorReport, entries, ErrorReport::defaultTitle(),
+        !writeReport(observer, errorReport, inputs.month, entries, ErrorReport::defaultTitle(),
                      QStringLiteral("Relatório de erros: ")))
         return RunResult::Failed;
     if (package && (result == RunResult::Success || result == RunResult::WithErrors) &&
@@ -159,7 +160,7 @@ int checkData(cli::TerminalObserver& observer, const ExportInputs& inputs,
                      ? QStringLiteral("Nenhuma pendência encontrada nos cadastros.")
                      : QStringLiteral("Pendências nos cadastros (%1):").arg(found.size()),
                  found);
-    if (!errorReport.isEmpty() && !writeReport(observer, errorReport, found,
+    if (!errorReport.isEmpty() && !writeReport(observer, errorReport, inputs.month, found,
                                                verificaCadastrosTitle(),
                                                QStringLiteral("Relatório: ")))
         return cli::ExitFailure;

@@ -12,15 +12,18 @@ class QTextDocument;
 
 namespace kavra {
 
-// Header lines of the report, from the client record.
+// Header lines of the report: the period its entries are of, and the client.
 struct ReportHeader {
     QString exercicio;
     QString nome;
     QString endereco;
     QString cgc;
-    // A client record that cannot be read leaves the header at the fallback
-    // year and sets errorText.
-    static ReportHeader fromClient(const QSqlDatabase& db, const QString& fallbackYear,
+    QString referencia; // "03 - Março"; no line when empty
+    // The client's name, address and tax number from the client record, for
+    // the run's financial `year` (the record's own MEXER only stands in for an
+    // empty one: hosts leave it empty or 0) and reference `month` (0: none).
+    // A client record that cannot be read sets errorText.
+    static ReportHeader fromClient(const QSqlDatabase& db, const QString& year, int month = 0,
                                    QString* errorText = nullptr);
 };
 

@@ -201,6 +201,7 @@ private slots:
     void qtTextsInPortuguese();
     void texts();
     void verificarCadastrosShowsTheFindings();
+    void reportNamesTheRunsMonthAndYear();
     void entitySearchTellsAFailedRead();
     void helpWithoutFileOrViewerShowsOwnPage();
     void packageInformationListsTheLoadedModules();
@@ -1072,7 +1073,7 @@ void TestGui::reportGroupsByTipoThenId() {
     QCOMPARE(groups.size(), 3);
     QCOMPARE(groups[0].entries.size(), 2);
     QCOMPARE(groups[2].tipo, QString("OÇAMENTO"));
-    ErrorReport report({"2011", "PREFEITURA DE TESTE", "RUA A, 1", "12.345.678/0001-90"}, entries);
+    ErrorReport report({"2011", "PREFEITURA DE TESTE", "RUA A, 1", "12.345.678/0001-90", {}}, entries);
     const QString text = report.document()->toPlainText();
     QVERIFY(text.contains("Exercício: 2011"));
     QVERIFY(text.contains("RELATORIO DE ERROS - EXPORTAÇÃO DAK"));
@@ -1089,7 +1090,7 @@ void TestGui::reportGroupsByTipoThenId() {
 }
 
 void TestGui::previewSavesThePdf() {
-    ErrorReport report({"2011", "PREFEITURA DE TESTE", "", ""},
+    ErrorReport report({"2011", "PREFEITURA DE TESTE", "", "", {}},
                        {{28, "E", "EMPENHO", "EMPENHO: 1", "sem CPF", "Compras"}});
     QPrinter printer(QPrinter::HighResolution);
     ReportPreview preview(report, &printer);
@@ -1151,6 +1152,46 @@ void TestGui::verificarCadastrosShowsTheFindings() {
     QTRY_VERIFY(form->btnGeraArq->isEnabled());
     QVERIFY(form->btnVerificar->isEnabled());
     QVERIFY(dialogs.messages.isEmpty());
+}
+
+// The report heads its pages with the run's reference month and financial
+// year; a client record without its year (MEXER 0) printed "Exercício: 0".
+void TestGui::reportNamesTheRunsMonthAndYear() {
+    QVERIFY(test::exec("UPDATE CADCLI SET MEXER = 0"));
+    const auto restore = qScopeGuard([] { test::exec("UPDATE CADCLI SET MEXER = NULL"); });
+    QTemporaryDir own;
+    MainWindow window("ana");
+    window.show();
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    form->edCaminho->setText(own.path() + "/");
+    form->chINICIAL->setChecked(true); // the opening budget logs an error
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.first().first().value<RunResult>(), RunResult::WithErrors);
+    // The month box moves on after the run: the report stays the run's.
+    form->cboMesDAK->setCurrentIndex(5);
+    QStringList heads;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, form, [&] {
+        if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
+            const QString text = preview->report().document()->toPlainText();
+            // A <br> is a line separator in the plain text.
+            heads << text.left(text.indexOf("RELATORIO"))
+                         .replace(QChar::LineSeparator, '\n')
+                         .trimmed();
+            preview->reject();
+        }
+    });
+    closer.start(20);
+    // "Visualizar Erros", then "Verificar Cadastros" for June.
+    QTest::mouseClick(form->btnVisualizar, Qt::LeftButton);
+    QTRY_COMPARE(heads.size(), 1);
+    QTest::mouseClick(form->btnVerificar, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(heads.size(), 2, 30000);
+    QCOMPARE(heads[0].section('\n', 0, 1), QString("Exercício: 2011\nMês de Referência: 03 - Março"));
+    QCOMPARE(heads[1].section('\n', 0, 1), QString("Exercício: 2011\nMês de Referência: 06 - Junho"));
 }
 
 void TestGui::texts() {
