@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace kavra::app {
 
@@ -43,6 +44,15 @@ QMessageBox::Icon boxIcon(MessageIcon icon) {
 void WidgetDialogs::show(const UserMessage& message) {
     QMessageBox box(boxIcon(message.icon), message.caption, message.text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // Enter and Esc answer it whatever holds its focus.
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    // A message before any window of the program (the start-up's) is not
+    // given the keyboard by every window manager: it asks for it.
+    QTimer::singleShot(0, &box, [&box] {
+        box.raise();
+        box.activateWindow();
+    });
     box.exec();
 }
 

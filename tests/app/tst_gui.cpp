@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -200,6 +201,7 @@ private slots:
     void previewSavesThePdf();
     void qtTextsInPortuguese();
     void texts();
+    void enterClosesAMessageWhateverHasTheFocus();
     void verificarCadastrosShowsTheFindings();
     void reportNamesTheRunsMonthAndYear();
     void entitySearchTellsAFailedRead();
@@ -1192,6 +1194,32 @@ void TestGui::reportNamesTheRunsMonthAndYear() {
     QTRY_COMPARE_WITH_TIMEOUT(heads.size(), 2, 30000);
     QCOMPARE(heads[0].section('\n', 0, 1), QString("Exercício: 2011\nMês de Referência: 03 - Março"));
     QCOMPARE(heads[1].section('\n', 0, 1), QString("Exercício: 2011\nMês de Referência: 06 - Junho"));
+}
+
+// The start-up message comes before any window of the program: Enter must
+// close it even when its button does not hold the focus.
+void TestGui::enterClosesAMessageWhateverHasTheFocus() {
+    Dialogs::install(nullptr);
+    const auto back = qScopeGuard([this] { Dialogs::install(&dialogs); });
+    bool closedByEnter = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // The text has the focus, as a click on it gives it.
+        auto* text = box->findChild<QLabel*>("qt_msgbox_label");
+        if (text) {
+            text->setFocusPolicy(Qt::ClickFocus);
+            text->setFocus();
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                        Qt::Key_Return);
+        closedByEnter = !box->isVisible();
+        if (!closedByEnter)
+            box->done(0); // never left waiting for an answer
+    });
+    Dialogs::current().show(Connection::startFailure("Device or resource busy"));
+    QVERIFY(closedByEnter);
 }
 
 void TestGui::texts() {
