@@ -143,24 +143,24 @@ void ExportForm::buildLayout() {
     chPATRIMONIO = box("Patrimônio", 2, 0);
     chPESSOAL = box("Pessoal", 2, 1);
 
-    btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), content);
+    btnGeraArq = new QPushButton(QStringLiteral("Gerar &Arquivos"), content);
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
-    BitParar = new QPushButton(QStringLiteral("Cancelar"), content);
+    BitParar = new QPushButton(QStringLiteral("Ca&ncelar"), content);
     BitParar->setObjectName(QStringLiteral("BitParar"));
-    btnVisualizar = new QPushButton(QStringLiteral("Visualizar Erros"), content);
+    btnVisualizar = new QPushButton(QStringLiteral("Visualizar &Erros"), content);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->setVisible(false);
-    btnVerificar = new QPushButton(QStringLiteral("Verificar Cadastros"), content);
+    btnVerificar = new QPushButton(QStringLiteral("&Verificar Cadastros"), content);
     btnVerificar->setObjectName(QStringLiteral("btnVerificar"));
     btnVerificar->setToolTip(QStringLiteral("Lista, antes da geração, o que nos cadastros e nos "
                                             "dados do mês deixará os arquivos errados ou incompletos."));
     connect(btnVerificar, &QPushButton::clicked, this, &ExportForm::verificarCadastros);
-    btnPacote = new QPushButton(QStringLiteral("Pacote de Entrega"), content);
+    btnPacote = new QPushButton(QStringLiteral("&Pacote de Entrega"), content);
     btnPacote->setObjectName(QStringLiteral("btnPacote"));
     btnPacote->setToolTip(QStringLiteral("Grava um arquivo ZIP com os arquivos do mês e o "
                                          "manifesto, ao lado da pasta do mês."));
     btnPacote->setVisible(false);
-    btnAjuda = new QPushButton(QStringLiteral("Ajuda"), content);
+    btnAjuda = new QPushButton(QStringLiteral("A&juda"), content);
     connect(btnPacote, &QPushButton::clicked, this, &ExportForm::gerarPacote);
     connect(btnGeraArq, &QPushButton::clicked, this, &ExportForm::btnGeraArqClick);
     connect(BitParar, &QPushButton::clicked, this, &ExportForm::cancelar);
@@ -522,6 +522,7 @@ void ExportForm::previewReport(const QList<ErrorLogEntry>& entries, const QStrin
         showMessage(errorMessage(error));
     QPrinter printer(QPrinter::HighResolution);
     ReportPreview preview(report, &printer, this);
+    preview.setPdfFolder(edCaminho->text().trimmed());
     preview.exec();
 }
 

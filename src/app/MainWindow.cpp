@@ -107,16 +107,17 @@ QWidget* MainWindow::buildSideBar() {
         QStyle::StandardPixmap icon;
         void (MainWindow::*slot)();
     } buttons[] = {
-        {"Gerar Arquivos", "Impressão dos Anexos", QStyle::SP_FileDialogDetailedView,
+        // Mnemonics of their own: the menu takes C, R and U, the export form A, N, V, E, P, J.
+        {"&Gerar Arquivos", "Impressão dos Anexos", QStyle::SP_FileDialogDetailedView,
          &MainWindow::gerarArquivos},
-        {"Arquivo de Help", "Abrir Arquivo de Ajuda", QStyle::SP_DialogHelpButton,
+        {"Arquivo de &Help", "Abrir Arquivo de Ajuda", QStyle::SP_DialogHelpButton,
          &MainWindow::arquivoDeHelp},
-        {"Sair", "Sair", QStyle::SP_DialogCloseButton, &MainWindow::sair},
+        {"&Sair", "Sair", QStyle::SP_DialogCloseButton, &MainWindow::sair},
     };
     for (const auto& b : buttons) {
         auto* button = new SideBarButton(bar);
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setObjectName(QString::fromUtf8(b.text));
+        button->setObjectName(QString::fromUtf8(b.text).remove(QLatin1Char('&')));
         button->setText(QString::fromUtf8(b.text));
         button->setToolTip(QString::fromUtf8(b.hint));
         button->setIcon(style()->standardIcon(b.icon));

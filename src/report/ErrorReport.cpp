@@ -57,6 +57,20 @@ ErrorReport::ErrorReport(ReportHeader header, QList<ErrorLogEntry> entries, QStr
 
 ErrorReport::~ErrorReport() = default;
 
+QString ErrorReport::pdfFileName() const {
+    QString name;
+    // Accents dropped: the name travels by mail and to other systems.
+    for (const QChar c : m_title.section(QStringLiteral(" - "), 0, 0).normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            name += c;
+        else if (c.isSpace())
+            name += QLatin1Char('_');
+    const QString month = m_header.referencia.left(2);
+    if (!m_header.exercicio.isEmpty() && !month.isEmpty())
+        name += QLatin1Char('_') + m_header.exercicio + month;
+    return name + QStringLiteral(".pdf");
+}
+
 QList<ErrorReport::Group> ErrorReport::groups(const QList<ErrorLogEntry>& entries) {
     QList<Group> out;
     for (const ErrorLogEntry& e : entries) {

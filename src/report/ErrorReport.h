@@ -43,6 +43,9 @@ public:
 
     static QString defaultTitle() { return QStringLiteral("RELATORIO DE ERROS - EXPORTAÇÃO DAK"); }
     const QString& title() const { return m_title; }
+    // The name a saved copy is offered under: the title before its " - ",
+    // plain, with the run's year and month ("RELATORIO_DE_ERROS_201103.pdf").
+    QString pdfFileName() const;
     static QList<Group> groups(const QList<ErrorLogEntry>& entries);
     QTextDocument* document();
     // Lays the report out on the device's A4 pages (millimetres) and paints them.

@@ -75,12 +75,12 @@ PayrollComparisonForm::PayrollComparisonForm(QWidget* parent) : QDialog(parent) 
     cboMesDAK->setCurrentIndex(-1);
     (new QHBoxLayout(monthFrame))->addWidget(cboMesDAK);
 
-    btnPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
-    btnProcessar = new QPushButton(QStringLiteral("Processar"), this);
-    auto* copy = new QPushButton(QStringLiteral("Copiar Arquivo"), this);
-    auto* clear = new QPushButton(QStringLiteral("Limpar"), this);
-    auto* help = new QPushButton(QStringLiteral("Ajuda"), this);
-    auto* close = new QPushButton(QStringLiteral("Fechar"), this);
+    btnPesquisar = new QPushButton(QStringLiteral("&Pesquisar"), this);
+    btnProcessar = new QPushButton(QStringLiteral("P&rocessar"), this);
+    auto* copy = new QPushButton(QStringLiteral("&Copiar Arquivo"), this);
+    auto* clear = new QPushButton(QStringLiteral("&Limpar"), this);
+    auto* help = new QPushButton(QStringLiteral("&Ajuda"), this);
+    auto* close = new QPushButton(QStringLiteral("&Fechar"), this);
     connect(btnPesquisar, &QPushButton::clicked, this, &PayrollComparisonForm::pesquisar);
     connect(btnProcessar, &QPushButton::clicked, this, &PayrollComparisonForm::processar);
     connect(copy, &QPushButton::clicked, this, &PayrollComparisonForm::copiarArquivo);

@@ -7,6 +7,8 @@
 #include "app/PackageInfo.h"
 #include "app/QuitSignals.h"
 #include "app/ReportPreview.h"
+#include "utilities/CopyFileForm.h"
+#include "utilities/PayrollComparisonForm.h"
 #include "export/DataCheck.h"
 #include "app/RunWorker.h"
 #include "app/StatusListView.h"
@@ -31,6 +33,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProgressBar>
@@ -74,8 +78,9 @@ public:
             onAsk(question);
         return yes;
     }
-    std::optional<QString> askSaveFileName(const QString&, const QString&,
+    std::optional<QString> askSaveFileName(const QString&, const QString& initial,
                                            const QString&) override {
+        saveInitial = initial;
         return saveAs;
     }
     QStringList messages;
@@ -83,6 +88,7 @@ public:
     std::optional<QString> answer;
     bool yes = true;
     std::optional<QString> saveAs;
+    QString saveInitial;
     std::function<void(const UserMessage&)> onShow;
     std::function<void(const UserMessage&)> onAsk;
 };
@@ -199,6 +205,10 @@ private slots:
     void enterOnAStatusLineOpensItsFile();
     void reportGroupsByTipoThenId();
     void previewSavesThePdf();
+    void pdfStartsInTheExportRootNamedForTheMonth();
+    void previewAndPackageInformationCloseByButton();
+    void menuAndButtonsHaveMnemonics();
+    void altLetterReachesTheMenuAndTheSideBar();
     void qtTextsInPortuguese();
     void texts();
     void enterClosesAMessageWhateverHasTheFocus();
@@ -1121,6 +1131,132 @@ void TestGui::previewSavesThePdf() {
     dialogs.saveAs.reset();
     save->trigger();
     QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestGui::pdfStartsInTheExportRootNamedForTheMonth() {
+    QTemporaryDir exportRoot;
+    const struct {
+        QString title;
+        QString folder;
+        QString initial;
+    } cases[] = {
+        {ErrorReport::defaultTitle(), exportRoot.path(), exportRoot.filePath("RELATORIO_DE_ERROS_201103.pdf")},
+        {verificaCadastrosTitle(), exportRoot.path(),
+         exportRoot.filePath("VERIFICACAO_DOS_CADASTROS_201103.pdf")},
+        // A root that is not there: the home folder.
+        {ErrorReport::defaultTitle(), exportRoot.filePath("sumiu"),
+         QDir::home().filePath("RELATORIO_DE_ERROS_201103.pdf")},
+    };
+    for (const auto& c : cases) {
+        ErrorReport report({"2011", "PREFEITURA DE TESTE", "", "", "03 - Março"},
+                           {{28, "E", "EMPENHO", "EMPENHO: 1", "sem CPF", "Compras"}}, c.title);
+        QPrinter printer(QPrinter::HighResolution);
+        ReportPreview preview(report, &printer);
+        preview.setPdfFolder(c.folder);
+        dialogs.saveAs.reset();
+        dialogs.saveInitial.clear();
+        preview.savePdf();
+        QCOMPARE(dialogs.saveInitial, c.initial);
+    }
+}
+
+void TestGui::previewAndPackageInformationCloseByButton() {
+    const auto fechar = [](QWidget* w) -> QPushButton* {
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == "&Fechar")
+                return b;
+        return nullptr;
+    };
+    ErrorReport report({"2011", "PREFEITURA DE TESTE", "", "", {}}, {});
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPreview preview(report, &printer);
+    PackageInfo info;
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&preview, &info}) {
+        dialog->show();
+        QPushButton* button = fechar(dialog);
+        QVERIFY2(button, dialog->windowTitle().toUtf8());
+        QVERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    }
+}
+
+namespace {
+// The letter after a text's "&", lower case; none when it has no mnemonic.
+QChar mnemonic(const QString& text) {
+    const qsizetype at = text.indexOf('&');
+    return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+}
+
+// Every push or side-bar button with a text has a mnemonic, each letter once
+// among `taken` and the buttons; "..." buttons have no letter to give.
+void checkButtons(QWidget* window, QSet<QChar> taken) {
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QPushButton*>(b) && b->objectName() != QString(b->text()).remove('&'))
+            continue; // the frames' own buttons (inner windows, scroll bars)
+        if (b->text().isEmpty() || b->text() == "...")
+            continue;
+        const QChar letter = mnemonic(b->text());
+        QVERIFY2(!letter.isNull(), qPrintable(window->windowTitle() + ": " + b->text()));
+        QVERIFY2(!taken.contains(letter), qPrintable(window->windowTitle() + ": " + b->text()));
+        taken.insert(letter);
+    }
+}
+} // namespace
+
+void TestGui::menuAndButtonsHaveMnemonics() {
+    MainWindow window("ana");
+    window.show();
+    QVERIFY(openForm(window));
+    // The menu: every group and entry, each letter once in its menu.
+    QSet<QChar> groups;
+    const QList<QAction*> menus = window.menuBar()->actions();
+    QCOMPARE(menus.size(), 3);
+    for (QAction* group : menus) {
+        const QChar letter = mnemonic(group->text());
+        QVERIFY2(!letter.isNull() && !groups.contains(letter), qPrintable(group->text()));
+        groups.insert(letter);
+        QSet<QChar> entries;
+        for (QAction* entry : group->menu()->actions()) {
+            const QChar e = mnemonic(entry->text());
+            QVERIFY2(!e.isNull() && !entries.contains(e), qPrintable(entry->text()));
+            entries.insert(e);
+        }
+    }
+    // The side bar and the export form share the window with the menu.
+    checkButtons(&window, groups);
+    PayrollComparisonForm payroll;
+    checkButtons(&payroll, {});
+    CopyFileForm copy("a", "b");
+    checkButtons(&copy, {});
+    ErrorReport report({"2011", "PREFEITURA DE TESTE", "", "", {}}, {});
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPreview preview(report, &printer);
+    checkButtons(&preview, {});
+    PackageInfo info;
+    checkButtons(&info, {});
+    FolderPicker picker;
+    checkButtons(&picker, {});
+}
+
+void TestGui::altLetterReachesTheMenuAndTheSideBar() {
+    MainWindow window("ana");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+    QAction* open = window.menuBar()->activeAction();
+    QVERIFY(open);
+    QCOMPARE(open->text(), QString("   &Cadastros"));
+    QTRY_VERIFY(open->menu()->isVisible());
+    QTest::keyClick(open->menu(), Qt::Key_Escape);
+    QTest::keyClick(window.menuBar(), Qt::Key_Escape);
+    QTRY_VERIFY(!open->menu()->isVisible());
+    // The side bar's "Gerar Arquivos" by Alt+G.
+    QVERIFY(!window.exportForm());
+    QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(window.exportForm());
 }
 
 void TestGui::qtTextsInPortuguese() {
