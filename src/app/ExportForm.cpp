@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -90,15 +91,23 @@ void ExportForm::buildLayout() {
     connect(btnAbrir, &QPushButton::clicked, this, &ExportForm::escolherPasta);
     edMunicipio = new QLineEdit(content);
     edMunicipio->setMaxLength(3);
+    // Three digits do not need the form's width; the entity's name beside does.
+    const int codeWidth =
+        edMunicipio->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16;
+    edMunicipio->setFixedWidth(codeWidth);
     btnEntidade = new QPushButton(QStringLiteral("..."), content);
     btnEntidade->setFixedWidth(32);
     btnEntidade->setToolTip(QStringLiteral("Pesquisar a entidade"));
     connect(btnEntidade, &QPushButton::clicked, this, &ExportForm::escolherEntidade);
     edEmpresa = new QLineEdit(content);
+    edEmpresa->setFixedWidth(codeWidth);
     connect(edEmpresa, &QLineEdit::editingFinished, this, &ExportForm::lookUpEntity);
     lblNome = new QLabel(content);
     lblNome->setStyleSheet(QStringLiteral("font-weight: bold"));
     lblNome->setWordWrap(true); // a long name takes a second line, never the next group's place
+    // Room for two lines whether a name is shown or not: the form does not jump.
+    lblNome->setMinimumHeight(2 * lblNome->fontMetrics().lineSpacing());
+    lblNome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* inputs = new QGridLayout;
     inputs->addWidget(new QLabel(QStringLiteral("Mês de Referência:"), content), 0, 0);
@@ -106,11 +115,15 @@ void ExportForm::buildLayout() {
     inputs->addWidget(new QLabel(QStringLiteral("Salvar Arquivos em:"), content), 1, 0);
     inputs->addWidget(edCaminho, 1, 1);
     inputs->addWidget(btnAbrir, 1, 2);
+    // The short fields with their button, and the space after them left free.
+    auto* municipioRow = new QHBoxLayout;
+    municipioRow->addWidget(edMunicipio);
+    municipioRow->addWidget(btnEntidade);
+    municipioRow->addStretch();
     inputs->addWidget(new QLabel(QStringLiteral("Município:"), content), 2, 0);
-    inputs->addWidget(edMunicipio, 2, 1);
-    inputs->addWidget(btnEntidade, 2, 2);
+    inputs->addLayout(municipioRow, 2, 1, 1, 2);
     inputs->addWidget(new QLabel(QStringLiteral("Entidade Contábil:"), content), 3, 0);
-    inputs->addWidget(edEmpresa, 3, 1);
+    inputs->addWidget(edEmpresa, 3, 1, 1, 2, Qt::AlignLeft);
     inputs->addWidget(lblNome, 4, 1, 1, 2);
     inputs->setColumnStretch(1, 1);
 
@@ -147,6 +160,9 @@ void ExportForm::buildLayout() {
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
     BitParar = new QPushButton(QStringLiteral("Ca&ncelar"), content);
     BitParar->setObjectName(QStringLiteral("BitParar"));
+    BitParar->setEnabled(false); // nothing to cancel until a run starts
+    // Enter in the form's fields starts the run, as a dialog's default button does.
+    btnGeraArq->setDefault(true);
     btnVisualizar = new QPushButton(QStringLiteral("Visualizar &Erros"), content);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->setVisible(false);
@@ -334,6 +350,7 @@ void ExportForm::startRun() {
     m_thread.reset(QThread::create([worker] { worker->run(); }));
     m_thread->setObjectName(QStringLiteral("ExportRun"));
     btnGeraArq->setEnabled(false); // at once: no second run while this one starts
+    BitParar->setEnabled(true);
     emit runStarted(worker);
     m_thread->start();
 }
@@ -440,7 +457,7 @@ void ExportForm::setRunning(bool running) {
     btnVisualizar->setEnabled(!running);
     btnPacote->setEnabled(!running && !m_packaging);
     btnVerificar->setEnabled(!running && !m_checking);
-    BitParar->setEnabled(true);
+    BitParar->setEnabled(isRunning());
 }
 
 void ExportForm::focusField(InputField field) {
@@ -602,6 +619,10 @@ void ExportForm::verificarCadastros() {
 
 void ExportForm::escolherPasta() {
     FolderPicker picker(this);
+    // It opens on the folder the form names, not the home folder.
+    if (const QString current = edCaminho->text().trimmed();
+        !current.isEmpty() && QDir(current).exists())
+        picker.choose(current);
     ExibeFormulario(&picker);
     const QString folder = picker.DiretorioSelecionado();
     if (!folder.isEmpty() && QDir(folder).exists())
@@ -616,6 +637,18 @@ void ExportForm::escolherEntidade() {
         edEmpresa->setText(search.empresa());
     }
     edMunicipio->setFocus();
+}
+
+void ExportForm::keyPressEvent(QKeyEvent* event) {
+    // Enter left over by a field (a button or the list takes its own) is the
+    // default button's.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && btnGeraArq->isEnabled()) {
+        btnGeraArq->animateClick();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ExportForm::closeEvent(QCloseEvent* event) {

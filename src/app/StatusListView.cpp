@@ -109,15 +109,17 @@ StatusListView::StatusListView(StatusList* list, QWidget* parent)
 
 void StatusListView::resizeEvent(QResizeEvent* event) {
     QTreeView::resizeEvent(event);
-    // The two wide columns share what the four fixed ones leave.
+    // The two wide columns share what the four fixed ones leave; the
+    // description, read line by line, gets the larger part.
     int fixed = 0;
     for (int c : {int(StatusList::Arquivo), int(StatusList::Linhas), int(StatusList::Data),
                   int(StatusList::Tamanho)})
         fixed += columnWidth(c);
-    const int w = (width() - fixed) / 2 - 10;
-    if (w > 0) {
-        setColumnWidth(StatusList::Descricao, w);
-        setColumnWidth(StatusList::SalvoEm, w);
+    const int room = width() - fixed - 20;
+    if (room > 0) {
+        const int path = room * 2 / 5;
+        setColumnWidth(StatusList::Descricao, room - path);
+        setColumnWidth(StatusList::SalvoEm, path);
     }
 }
 

@@ -27,6 +27,9 @@ namespace {
 
 const QString kListTitle =
     QStringLiteral("Lista de Liquidações Identificadas como Folha de Pagamento");
+// The lower grid holds the file's lines, not liquidations: a title of its own.
+const QString kFileListTitle =
+    QStringLiteral("Lista dos Registros do Arquivo \"FP\" da Folha de Pagamento");
 
 QTableView* grid(TextRowsModel* model, QWidget* parent) {
     auto* view = new QTableView(parent);
@@ -122,7 +125,7 @@ PayrollComparisonForm::PayrollComparisonForm(QWidget* parent) : QDialog(parent) 
     layout->addWidget(new QLabel(kListTitle, this));
     layout->addWidget(gridLiquidacoes, 1);
     layout->addWidget(lblTotalLiquidacoes);
-    layout->addWidget(new QLabel(kListTitle, this));
+    layout->addWidget(new QLabel(kFileListTitle, this));
     layout->addWidget(gridArquivo, 1);
     layout->addWidget(lblTotalArquivo);
     layout->addWidget(pnlResultado);
@@ -224,7 +227,7 @@ void PayrollComparisonForm::processar() {
         case 4: return r.ref;
         case 5: return r.tipo;
         case 6: return dateText(r.data);
-        default: return r.valor ? currencyText(*r.valor) : QString();
+        default: return r.valor ? currencyGrouped(*r.valor) : QString();
         }
     });
     m_fileCompetences = file->competences();

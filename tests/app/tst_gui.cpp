@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -193,6 +194,7 @@ private slots:
     void refusalSendsFocusToItsField_data();
     void refusalSendsFocusToItsField();
     void typedEntityShowsItsOwnName();
+    void exportFormKeepsItsShapeAndButtons();
     void monthChangeRule();
     void gerarArquivosTwiceGivesAFreshForm();
     void sairTwiceEndsTheProgram();
@@ -835,6 +837,52 @@ void TestGui::typedEntityShowsItsOwnName() {
         QCOMPARE(form->inputs().nomeEmpresa, QString(c.shown));
     }
     QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestGui::exportFormKeepsItsShapeAndButtons() {
+    MainWindow window("ana");
+    window.resize(800, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    // Three digits in fields of their size, not the form's width.
+    QVERIFY(form->edMunicipio->width() < 120);
+    QVERIFY(form->edEmpresa->width() < 120);
+    // The groups below the name stay where they are when the name goes.
+    const auto groupsTop = [&] {
+        QApplication::processEvents();
+        return form->RzTipoEntidade->button(0)->mapTo(form, QPoint(0, 0)).y();
+    };
+    form->lblNome->setText("1 - PREFEITURA DE TESTE");
+    const int withName = groupsTop();
+    form->lblNome->clear();
+    QCOMPARE(groupsTop(), withName);
+    // "Cancelar" only while something runs; Enter in a field starts the run.
+    QVERIFY(!form->BitParar->isEnabled());
+    QVERIFY(form->btnGeraArq->isDefault());
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    form->edEmpresa->setFocus();
+    QTest::keyClick(form->edEmpresa, Qt::Key_Return);
+    QTRY_VERIFY(form->isRunning());
+    QVERIFY(form->BitParar->isEnabled());
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!form->BitParar->isEnabled());
+    QCOMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
+    // The folder picker opens on the folder the form names.
+    QString shown;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, form, [&] {
+        if (auto* picker = qobject_cast<FolderPicker*>(QApplication::activeModalWidget())) {
+            shown = picker->statusPath();
+            picker->sair();
+        }
+    });
+    closer.start(20);
+    form->escolherPasta();
+    QCOMPARE(shown, QDir::toNativeSeparators(root->path()) + "/");
 }
 
 void TestGui::monthChangeRule() {
