@@ -11,7 +11,6 @@
 #include "widgets/FormStack.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -62,8 +61,8 @@ PayrollComparisonForm::PayrollComparisonForm(QWidget* parent) : QDialog(parent) 
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString file =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Salvar em ...."), edArquivo->text(),
-                                         QStringLiteral("Arquivos da Folha (FP*.CPF)"));
+            chooseFile(this, QStringLiteral("Salvar em ...."), edArquivo->text(),
+                       QStringLiteral("Arquivos da Folha (FP*.CPF)"), false);
         if (!file.isEmpty())
             edArquivo->setText(file);
     });

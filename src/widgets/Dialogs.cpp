@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,10 +71,63 @@ bool WidgetDialogs::askYesNo(const UserMessage& question) {
     return box.clickedButton() == yes;
 }
 
+namespace {
+class PortugueseFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        const QFileInfo info = files->fileInfo(source);
+        switch (index.column()) {
+        case 1:
+            return info.isDir() ? QString()
+                                : QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                      .formattedDataSize(info.size(), 1,
+                                                         QLocale::DataSizeTraditionalFormat);
+        case 2:
+            if (info.isDir())
+                return QStringLiteral("Pasta");
+            return info.suffix().isEmpty() ? QStringLiteral("Arquivo")
+                                           : QStringLiteral("Arquivo ") + info.suffix().toUpper();
+        case 3:
+            return files->lastModified(source).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+} // namespace
+
+QAbstractProxyModel* portugueseFileColumns(QObject* parent) {
+    return new PortugueseFileColumns(parent);
+}
+
+QString chooseFile(QWidget* parent, const QString& title, const QString& initial,
+                   const QString& filter, bool save) {
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setProxyModel(portugueseFileColumns(&dialog));
+    const QFileInfo start(initial);
+    if (!initial.isEmpty() && start.isDir()) {
+        dialog.setDirectory(start.absoluteFilePath());
+    } else if (!initial.isEmpty()) {
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
 std::optional<QString> WidgetDialogs::askSaveFileName(const QString& title, const QString& initial,
                                                       const QString& filter) {
-    const QString file =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, initial, filter);
+    const QString file = chooseFile(QApplication::activeWindow(), title, initial, filter, true);
     return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
 }
 

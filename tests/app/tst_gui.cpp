@@ -29,6 +29,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QAbstractProxyModel>
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +214,7 @@ private slots:
     void menuAndButtonsHaveMnemonics();
     void altLetterReachesTheMenuAndTheSideBar();
     void qtTextsInPortuguese();
+    void fileDialogIsQtsOwnInPortuguese();
     void texts();
     void enterClosesAMessageWhateverHasTheFocus();
     void verificarCadastrosShowsTheFindings();
@@ -1305,6 +1308,53 @@ void TestGui::altLetterReachesTheMenuAndTheSideBar() {
     QVERIFY(!window.exportForm());
     QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
     QTRY_VERIFY(window.exportForm());
+}
+
+void TestGui::fileDialogIsQtsOwnInPortuguese() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("03"));
+    {
+        QFile pdf(dir.filePath("relatorio.pdf"));
+        QVERIFY(pdf.open(QIODevice::WriteOnly) && pdf.write("%PDF") == 4 && pdf.flush());
+        QVERIFY(pdf.setFileTime(QDateTime(QDate(2011, 4, 2), QTime(10, 0)),
+                                QFileDevice::FileModificationTime));
+    }
+    // The columns: no system locale's "13 Dec", no "Folder".
+    QFileSystemModel files;
+    files.setRootPath(dir.path());
+    QAbstractProxyModel* columns = portugueseFileColumns(&files);
+    columns->setSourceModel(&files);
+    QTRY_COMPARE(files.rowCount(files.index(dir.path())), 2);
+    const QModelIndex pdf = columns->mapFromSource(files.index(dir.filePath("relatorio.pdf")));
+    const QModelIndex folder = columns->mapFromSource(files.index(dir.filePath("03")));
+    QCOMPARE(pdf.siblingAtColumn(2).data().toString(), QString("Arquivo PDF"));
+    QCOMPARE(pdf.siblingAtColumn(3).data().toString(), QString("02/04/2011 10:00"));
+    QCOMPARE(folder.siblingAtColumn(2).data().toString(), QString("Pasta"));
+    QCOMPARE(pdf.siblingAtColumn(0).data().toString(), QString("relatorio.pdf"));
+
+    // "Salvar PDF" asks in Qt's own dialog, in the folder and with the name offered.
+    Dialogs::install(nullptr);
+    const auto back = qScopeGuard([this] { Dialogs::install(&dialogs); });
+    bool qtOwn = false, withColumns = false;
+    QString shownFolder, offered;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, &closer, [&] {
+        if (auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            qtOwn = box->testOption(QFileDialog::DontUseNativeDialog);
+            withColumns = box->proxyModel() != nullptr;
+            shownFolder = box->directory().absolutePath();
+            offered = box->selectedFiles().value(0);
+            box->reject();
+        }
+    });
+    closer.start(20);
+    const auto chosen = Dialogs::current().askSaveFileName(
+        "Salvar PDF", dir.filePath("RELATORIO_DE_ERROS_201103.pdf"), "Arquivos PDF (*.pdf)");
+    QVERIFY(!chosen);
+    QVERIFY(qtOwn);
+    QVERIFY(withColumns);
+    QCOMPARE(shownFolder, QDir(dir.path()).absolutePath());
+    QCOMPARE(offered, dir.filePath("RELATORIO_DE_ERROS_201103.pdf"));
 }
 
 void TestGui::qtTextsInPortuguese() {
