@@ -113,6 +113,8 @@ QString chooseFile(QWidget* parent, const QString& title, const QString& initial
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setProxyModel(portugueseFileColumns(&dialog));
+    // Wide enough for the whole date beside the name, and within an 800x600 screen.
+    dialog.resize(qMax(dialog.sizeHint().width(), 760), qMax(dialog.sizeHint().height(), 440));
     const QFileInfo start(initial);
     if (!initial.isEmpty() && start.isDir()) {
         dialog.setDirectory(start.absoluteFilePath());

@@ -187,8 +187,6 @@ private slots:
     void runEndWaitsForItsMessageToBeAnswered();
     void closingTheMainWindowDuringARun_data();
     void closingTheMainWindowDuringARun();
-    void runEndsWhileTheCloseQuestionIsOpen_data();
-    void runEndsWhileTheCloseQuestionIsOpen();
     void cancelledRunShowsItsErrorsAndTheEarlierFiles();
     void packageAfterErrorsNamesTheIncorrectFiles();
     void sairOrGerarArquivosDuringARun_data();
@@ -459,59 +457,19 @@ void TestGui::runEndWaitsForItsMessageToBeAnswered() {
 
 void TestGui::closingTheMainWindowDuringARun_data() {
     QTest::addColumn<bool>("answer");
-    QTest::newRow("Sim: cancel, wait, close") << true;
-    QTest::newRow("Não: the run goes on") << false;
+    QTest::addColumn<bool>("endsWhileAsked"); // the run ends while the question is open
+    QTest::newRow("Sim: cancel, wait, close") << true << false;
+    QTest::newRow("Não: the run goes on") << false << false;
+    // The run's end message opened over the question, "Sim" then left the
+    // window up with a closing flag that kept "Gerar Arquivos" dead and closed
+    // the program at the next run's end.
+    QTest::newRow("Sim, the run ends while asked: the program ends") << true << true;
+    QTest::newRow("Não, the run ends while asked: the program goes on") << false << true;
 }
 
 void TestGui::closingTheMainWindowDuringARun() {
     QFETCH(bool, answer);
-    dialogs.yes = answer;
-    FileGate gate("GE201103.BAS");
-    MainWindow window("ana");
-    const auto letGo = qScopeGuard([&] { gate.open(); });
-    window.show();
-    ExportForm* form = openForm(window);
-    QVERIFY(form);
-    gate.attach(form);
-    QSignalSpy closed(&window, &MainWindow::closed);
-    QSignalSpy finished(form, &ExportForm::runFinished);
-    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
-
-    QVERIFY(!window.close());
-    QCOMPARE(dialogs.questions.size(), 1);
-    // Nothing goes while the run finishes its file: the window stays up and
-    // answers, and says what it is doing.
-    QVERIFY(window.isVisible());
-    QCOMPARE(form->lblStatus->text() == ExportForm::cancellingText(), answer);
-    gate.open();
-    QVERIFY(finished.wait(60000));
-    if (answer) {
-        QTRY_COMPARE(closed.size(), 1);
-        QVERIFY(!window.isVisible());
-        QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Cancelled);
-        QVERIFY(!dialogs.messages.contains("Arquivos Gerados Com Sucesso!"));
-        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('|')));
-    } else {
-        QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Success);
-        QCOMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
-        QVERIFY(window.isVisible());
-        QCOMPARE(closed.size(), 0);
-    }
-    QCOMPARE(dialogs.questions.size(), 1);
-}
-
-void TestGui::runEndsWhileTheCloseQuestionIsOpen_data() {
-    QTest::addColumn<bool>("answer");
-    QTest::newRow("Sim: the program ends") << true;
-    QTest::newRow("Não: the program goes on working") << false;
-}
-
-// The run ends while the question is still open. Its end message opened over
-// the question, "Sim" then left the window up with a closing flag that kept
-// "Gerar Arquivos" dead and closed the program at the next run's end.
-void TestGui::runEndsWhileTheCloseQuestionIsOpen() {
-    QFETCH(bool, answer);
+    QFETCH(bool, endsWhileAsked);
     dialogs.yes = answer;
     FileGate gate("GE201103.BAS");
     MainWindow window("ana");
@@ -526,29 +484,44 @@ void TestGui::runEndsWhileTheCloseQuestionIsOpen() {
             worker, &RunWorker::runEnded, worker, [&] { ended = true; }, Qt::DirectConnection);
     });
     QSignalSpy closed(&window, &MainWindow::closed);
+    QSignalSpy finished(form, &ExportForm::runFinished);
     QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
 
     QStringList shownUnderTheQuestion;
-    dialogs.onAsk = [&](const UserMessage&) {
-        gate.open();
-        QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        shownUnderTheQuestion = dialogs.messages;
-    };
+    if (endsWhileAsked)
+        dialogs.onAsk = [&](const UserMessage&) {
+            gate.open();
+            QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            shownUnderTheQuestion = dialogs.messages;
+        };
     QVERIFY(!window.close());
     QCOMPARE(dialogs.questions.size(), 1);
-    QVERIFY(ended);
+    QCOMPARE(ended.load(), endsWhileAsked);
     QCOMPARE(shownUnderTheQuestion, QStringList());
     dialogs.onAsk = nullptr;
+    if (!endsWhileAsked) {
+        // Nothing goes while the run finishes its file: the window stays up
+        // and answers, and says what it is doing.
+        QVERIFY(window.isVisible());
+        QCOMPARE(form->lblStatus->text() == ExportForm::cancellingText(), answer);
+        gate.open();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+    QCOMPARE(dialogs.questions.size(), 1);
     if (answer) {
         QTRY_COMPARE(closed.size(), 1);
         QVERIFY(!window.isVisible());
+        QCOMPARE(finished.first().first().value<RunResult>(),
+                 endsWhileAsked ? RunResult::Success : RunResult::Cancelled);
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('|')));
         return;
     }
+    QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Success);
     QTRY_COMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
+    QVERIFY(window.isVisible());
     QVERIFY(form && !form->isRunning());
     QCOMPARE(form->statusList().lines().last().name, QString("RC201103.CTR"));
     // The side bar still gives a fresh form, and its run ends with its message
@@ -558,9 +531,9 @@ void TestGui::runEndsWhileTheCloseQuestionIsOpen() {
     ExportForm* fresh = window.exportForm();
     QVERIFY(fresh);
     fillForm(fresh);
-    QSignalSpy finished(fresh, &ExportForm::runFinished);
+    QSignalSpy second(fresh, &ExportForm::runFinished);
     QTest::mouseClick(fresh->btnGeraArq, Qt::LeftButton);
-    QVERIFY(finished.wait(60000));
+    QVERIFY(second.wait(60000));
     QCOMPARE(dialogs.messages.last(), QString("Arquivos Gerados Com Sucesso!"));
     QApplication::processEvents();
     QVERIFY(window.isVisible());
