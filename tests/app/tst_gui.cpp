@@ -159,6 +159,26 @@ private:
     QSemaphore m_held, m_gate;
 };
 
+// Answers the modal dialog of type Dialog whenever one is up, while the
+// returned timer lives: a modal dialog's exec() would otherwise wait forever.
+template <typename Dialog>
+std::unique_ptr<QTimer> answerModal(const std::function<void(Dialog*)>& answer) {
+    auto timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, [answer] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            answer(dialog);
+    });
+    timer->start(20);
+    return timer;
+}
+
+// A file with the given bytes, last modified at `when`.
+bool writeDated(const QString& path, const QByteArray& bytes, const QDateTime& when) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+           file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
 bool hasWorkerConnection() {
     for (const QString& name : QSqlDatabase::connectionNames())
         if (name != Connection::kName)
@@ -549,9 +569,7 @@ void TestGui::cancelledRunShowsItsErrorsAndTheEarlierFiles() {
     QVERIFY(QDir().mkpath(month));
     const QDateTime written(QDate(2011, 4, 2), QTime(10, 0));
     const auto earlier = [&](const QString& name, const QByteArray& bytes) {
-        QFile file(month + "/" + name);
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-               file.flush() && file.setFileTime(written, QFileDevice::FileModificationTime);
+        return writeDated(month + "/" + name, bytes, written);
     };
     QVERIFY(earlier("CL201103.LCO", "\"1\"\r\n\"2\"\r\n"));
     QVERIFY(earlier("OR201103.BAS", "old\r\n")); // rewritten by the run
@@ -852,14 +870,10 @@ void TestGui::exportFormKeepsItsShapeAndButtons() {
     QCOMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
     // The folder picker opens on the folder the form names.
     QString shown;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, form, [&] {
-        if (auto* picker = qobject_cast<FolderPicker*>(QApplication::activeModalWidget())) {
-            shown = picker->statusPath();
-            picker->sair();
-        }
+    const auto closer = answerModal<FolderPicker>([&](FolderPicker* picker) {
+        shown = picker->statusPath();
+        picker->sair();
     });
-    closer.start(20);
     form->escolherPasta();
     QCOMPARE(shown, QDir::toNativeSeparators(root->path()) + "/");
 }
@@ -1289,12 +1303,8 @@ void TestGui::altLetterReachesTheMenuAndTheSideBar() {
 void TestGui::fileDialogIsQtsOwnInPortuguese() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("03"));
-    {
-        QFile pdf(dir.filePath("relatorio.pdf"));
-        QVERIFY(pdf.open(QIODevice::WriteOnly) && pdf.write("%PDF") == 4 && pdf.flush());
-        QVERIFY(pdf.setFileTime(QDateTime(QDate(2011, 4, 2), QTime(10, 0)),
-                                QFileDevice::FileModificationTime));
-    }
+    QVERIFY(writeDated(dir.filePath("relatorio.pdf"), "%PDF",
+                       QDateTime(QDate(2011, 4, 2), QTime(10, 0))));
     // The columns: no system locale's "13 Dec", no "Folder".
     QFileSystemModel files;
     files.setRootPath(dir.path());
@@ -1313,17 +1323,13 @@ void TestGui::fileDialogIsQtsOwnInPortuguese() {
     const auto back = qScopeGuard([this] { Dialogs::install(&dialogs); });
     bool qtOwn = false, withColumns = false;
     QString shownFolder, offered;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, &closer, [&] {
-        if (auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            qtOwn = box->testOption(QFileDialog::DontUseNativeDialog);
-            withColumns = box->proxyModel() != nullptr;
-            shownFolder = box->directory().absolutePath();
-            offered = box->selectedFiles().value(0);
-            box->reject();
-        }
+    const auto closer = answerModal<QFileDialog>([&](QFileDialog* box) {
+        qtOwn = box->testOption(QFileDialog::DontUseNativeDialog);
+        withColumns = box->proxyModel() != nullptr;
+        shownFolder = box->directory().absolutePath();
+        offered = box->selectedFiles().value(0);
+        box->reject();
     });
-    closer.start(20);
     const auto chosen = Dialogs::current().askSaveFileName(
         "Salvar PDF", dir.filePath("RELATORIO_DE_ERROS_201103.pdf"), "Arquivos PDF (*.pdf)");
     QVERIFY(!chosen);
@@ -1350,14 +1356,10 @@ void TestGui::verificarCadastrosShowsTheFindings() {
     // The test entities have no organ: the check lists them in its own report,
     // previewed for printing, and the form is idle again afterwards.
     QString previewTitle;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, form, [&] {
-        if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
-            previewTitle = preview->windowTitle();
-            preview->reject();
-        }
+    const auto closer = answerModal<ReportPreview>([&](ReportPreview* preview) {
+        previewTitle = preview->windowTitle();
+        preview->reject();
     });
-    closer.start(20);
     QTest::mouseClick(form->btnVerificar, Qt::LeftButton);
     QVERIFY(!form->btnGeraArq->isEnabled()); // no run while the check reads
     QTRY_COMPARE_WITH_TIMEOUT(previewTitle, verificaCadastrosTitle(), 30000);
@@ -1385,18 +1387,14 @@ void TestGui::reportNamesTheRunsMonthAndYear() {
     // The month box moves on after the run: the report stays the run's.
     form->cboMesDAK->setCurrentIndex(5);
     QStringList heads;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, form, [&] {
-        if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
-            const QString text = preview->report().document()->toPlainText();
-            // A <br> is a line separator in the plain text.
-            heads << text.left(text.indexOf("RELATORIO"))
-                         .replace(QChar::LineSeparator, '\n')
-                         .trimmed();
-            preview->reject();
-        }
+    const auto closer = answerModal<ReportPreview>([&](ReportPreview* preview) {
+        const QString text = preview->report().document()->toPlainText();
+        // A <br> is a line separator in the plain text.
+        heads << text.left(text.indexOf("RELATORIO"))
+                     .replace(QChar::LineSeparator, '\n')
+                     .trimmed();
+        preview->reject();
     });
-    closer.start(20);
     // "Visualizar Erros", then "Verificar Cadastros" for June.
     QTest::mouseClick(form->btnVisualizar, Qt::LeftButton);
     QTRY_COMPARE(heads.size(), 1);
