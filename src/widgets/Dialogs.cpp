@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTimer>
 
 namespace kavra::app {
@@ -113,7 +114,10 @@ QString chooseFile(QWidget* parent, const QString& title, const QString& initial
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setProxyModel(portugueseFileColumns(&dialog));
-    // Wide enough for the whole date beside the name, and within an 800x600 screen.
+    // The whole date shows, and the dialog stays within an 800x600 screen.
+    if (auto* details = dialog.findChild<QTreeView*>())
+        details->setColumnWidth(
+            3, details->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000 00:00")) + 24);
     dialog.resize(qMax(dialog.sizeHint().width(), 760), qMax(dialog.sizeHint().height(), 440));
     const QFileInfo start(initial);
     if (!initial.isEmpty() && start.isDir()) {
