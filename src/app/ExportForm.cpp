@@ -25,6 +25,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -90,15 +91,23 @@ void ExportForm::buildLayout() {
     connect(btnAbrir, &QPushButton::clicked, this, &ExportForm::escolherPasta);
     edMunicipio = new QLineEdit(content);
     edMunicipio->setMaxLength(3);
+    // Three digits do not need the form's width; the entity's name beside does.
+    const int codeWidth =
+        edMunicipio->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16;
+    edMunicipio->setFixedWidth(codeWidth);
     btnEntidade = new QPushButton(QStringLiteral("..."), content);
     btnEntidade->setFixedWidth(32);
     btnEntidade->setToolTip(QStringLiteral("Pesquisar a entidade"));
     connect(btnEntidade, &QPushButton::clicked, this, &ExportForm::escolherEntidade);
     edEmpresa = new QLineEdit(content);
+    edEmpresa->setFixedWidth(codeWidth);
     connect(edEmpresa, &QLineEdit::editingFinished, this, &ExportForm::lookUpEntity);
     lblNome = new QLabel(content);
     lblNome->setStyleSheet(QStringLiteral("font-weight: bold"));
     lblNome->setWordWrap(true); // a long name takes a second line, never the next group's place
+    // Room for two lines whether a name is shown or not: the form does not jump.
+    lblNome->setMinimumHeight(2 * lblNome->fontMetrics().lineSpacing());
+    lblNome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* inputs = new QGridLayout;
     inputs->addWidget(new QLabel(QStringLiteral("Mês de Referência:"), content), 0, 0);
@@ -106,11 +115,15 @@ void ExportForm::buildLayout() {
     inputs->addWidget(new QLabel(QStringLiteral("Salvar Arquivos em:"), content), 1, 0);
     inputs->addWidget(edCaminho, 1, 1);
     inputs->addWidget(btnAbrir, 1, 2);
+    // The short fields with their button, and the space after them left free.
+    auto* municipioRow = new QHBoxLayout;
+    municipioRow->addWidget(edMunicipio);
+    municipioRow->addWidget(btnEntidade);
+    municipioRow->addStretch();
     inputs->addWidget(new QLabel(QStringLiteral("Município:"), content), 2, 0);
-    inputs->addWidget(edMunicipio, 2, 1);
-    inputs->addWidget(btnEntidade, 2, 2);
+    inputs->addLayout(municipioRow, 2, 1, 1, 2);
     inputs->addWidget(new QLabel(QStringLiteral("Entidade Contábil:"), content), 3, 0);
-    inputs->addWidget(edEmpresa, 3, 1);
+    inputs->addWidget(edEmpresa, 3, 1, 1, 2, Qt::AlignLeft);
     inputs->addWidget(lblNome, 4, 1, 1, 2);
     inputs->setColumnStretch(1, 1);
 
@@ -143,24 +156,27 @@ void ExportForm::buildLayout() {
     chPATRIMONIO = box("Patrimônio", 2, 0);
     chPESSOAL = box("Pessoal", 2, 1);
 
-    btnGeraArq = new QPushButton(QStringLiteral("Gerar Arquivos"), content);
+    btnGeraArq = new QPushButton(QStringLiteral("Gerar &Arquivos"), content);
     btnGeraArq->setObjectName(QStringLiteral("btnGeraArq"));
-    BitParar = new QPushButton(QStringLiteral("Cancelar"), content);
+    BitParar = new QPushButton(QStringLiteral("Ca&ncelar"), content);
     BitParar->setObjectName(QStringLiteral("BitParar"));
-    btnVisualizar = new QPushButton(QStringLiteral("Visualizar Erros"), content);
+    BitParar->setEnabled(false); // nothing to cancel until a run starts
+    // Enter in the form's fields starts the run, as a dialog's default button does.
+    btnGeraArq->setDefault(true);
+    btnVisualizar = new QPushButton(QStringLiteral("Visualizar &Erros"), content);
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     btnVisualizar->setVisible(false);
-    btnVerificar = new QPushButton(QStringLiteral("Verificar Cadastros"), content);
+    btnVerificar = new QPushButton(QStringLiteral("&Verificar Cadastros"), content);
     btnVerificar->setObjectName(QStringLiteral("btnVerificar"));
     btnVerificar->setToolTip(QStringLiteral("Lista, antes da geração, o que nos cadastros e nos "
                                             "dados do mês deixará os arquivos errados ou incompletos."));
     connect(btnVerificar, &QPushButton::clicked, this, &ExportForm::verificarCadastros);
-    btnPacote = new QPushButton(QStringLiteral("Pacote de Entrega"), content);
+    btnPacote = new QPushButton(QStringLiteral("&Pacote de Entrega"), content);
     btnPacote->setObjectName(QStringLiteral("btnPacote"));
     btnPacote->setToolTip(QStringLiteral("Grava um arquivo ZIP com os arquivos do mês e o "
                                          "manifesto, ao lado da pasta do mês."));
     btnPacote->setVisible(false);
-    btnAjuda = new QPushButton(QStringLiteral("Ajuda"), content);
+    btnAjuda = new QPushButton(QStringLiteral("A&juda"), content);
     connect(btnPacote, &QPushButton::clicked, this, &ExportForm::gerarPacote);
     connect(btnGeraArq, &QPushButton::clicked, this, &ExportForm::btnGeraArqClick);
     connect(BitParar, &QPushButton::clicked, this, &ExportForm::cancelar);
@@ -316,6 +332,7 @@ void ExportForm::btnGeraArqClick() {
 }
 
 void ExportForm::startRun() {
+    m_quitting = false;
     m_status.clear();
     m_errors.clear();
     m_cancelling = false;
@@ -333,6 +350,7 @@ void ExportForm::startRun() {
     m_thread.reset(QThread::create([worker] { worker->run(); }));
     m_thread->setObjectName(QStringLiteral("ExportRun"));
     btnGeraArq->setEnabled(false); // at once: no second run while this one starts
+    BitParar->setEnabled(true);
     emit runStarted(worker);
     m_thread->start();
 }
@@ -377,10 +395,24 @@ void ExportForm::connectWorker(RunWorker* worker) {
 
 void ExportForm::deliver(std::function<void()> event) {
     m_pending.push_back(std::move(event));
-    if (m_delivering)
-        return; // a message box is open: this waits for its answer
+    deliverPending();
+}
+
+void ExportForm::holdRunEvents() {
+    ++m_holds;
+}
+
+void ExportForm::releaseRunEvents() {
+    if (m_holds > 0 && --m_holds == 0)
+        deliverPending();
+}
+
+void ExportForm::deliverPending() {
+    // A message box is open, or a question about the run: this waits for its answer.
+    if (m_delivering || m_holds > 0)
+        return;
     m_delivering = true;
-    while (!m_pending.empty()) {
+    while (!m_pending.empty() && m_holds == 0) {
         const std::function<void()> next = std::move(m_pending.front());
         m_pending.pop_front();
         next();
@@ -425,7 +457,7 @@ void ExportForm::setRunning(bool running) {
     btnVisualizar->setEnabled(!running);
     btnPacote->setEnabled(!running && !m_packaging);
     btnVerificar->setEnabled(!running && !m_checking);
-    BitParar->setEnabled(true);
+    BitParar->setEnabled(isRunning());
 }
 
 void ExportForm::focusField(InputField field) {
@@ -466,6 +498,8 @@ void ExportForm::finishRun(const RunOutcome& outcome) {
     setRunning(false);
     btnVisualizar->setVisible(outcome.visualizarErros);
     m_lastRun = outcome;
+    for (const QString& path : outcome.earlierFiles)
+        m_status.addEarlierFile(path);
     btnPacote->setVisible(outcome.result == RunResult::Success ||
                           outcome.result == RunResult::WithErrors);
     lblStatus->clear();
@@ -493,17 +527,19 @@ void ExportForm::cancelForQuit() {
 }
 
 void ExportForm::visualizarErros() {
-    previewReport(m_errors, ErrorReport::defaultTitle());
+    previewReport(m_errors, ErrorReport::defaultTitle(), m_lastRun.month, m_lastRun.year);
 }
 
-void ExportForm::previewReport(const QList<ErrorLogEntry>& entries, const QString& title) {
+void ExportForm::previewReport(const QList<ErrorLogEntry>& entries, const QString& title,
+                               int month, const QString& year) {
     QString error;
-    ErrorReport report(ReportHeader::fromClient(Connection::database(), m_mexer, &error), entries,
-                       title);
+    ErrorReport report(ReportHeader::fromClient(Connection::database(), year, month, &error),
+                       entries, title);
     if (!error.isEmpty())
         showMessage(errorMessage(error));
     QPrinter printer(QPrinter::HighResolution);
     ReportPreview preview(report, &printer, this);
+    preview.setPdfFolder(edCaminho->text().trimmed());
     preview.exec();
 }
 
@@ -525,6 +561,13 @@ void ExportForm::gerarPacote() {
     if (isRunning() || m_packaging)
         return;
     DeliveryInfo info;
+    info.outcome = deliveryOutcome(m_lastRun.result, m_status.lines(), m_lastRun.monthFolder,
+                                   m_lastRun.earlierFiles);
+    // Files to mend, or files that are not this run's, are named before they go.
+    if (const QString question = packagingQuestion(info.outcome);
+        !question.isEmpty() &&
+        !Dialogs::current().askYesNo({QStringLiteral("Atenção"), question, MessageIcon::Warning}))
+        return;
     info.municipio = edMunicipio->text().trimmed();
     // The label already reads "code - name".
     info.entidade = lblNome->text().isEmpty() ? edEmpresa->text().trimmed() : lblNome->text();
@@ -560,7 +603,7 @@ void ExportForm::verificarCadastros() {
          in = inputs(), mexer = m_mexer] {
             *outcome = checkDataOnOwnConnection(path, settings, in, mexer);
         },
-        [this, outcome] {
+        [this, outcome, month = inputs().month, year = m_mexer] {
             if (outcome->refusal) {
                 showMessage(outcome->refusal->message);
                 if (outcome->refusal->field)
@@ -570,12 +613,16 @@ void ExportForm::verificarCadastros() {
             else if (outcome->found.isEmpty())
                 showMessage(attention(QStringLiteral("Nenhuma pendência encontrada nos cadastros.")));
             else
-                previewReport(outcome->found, verificaCadastrosTitle());
+                previewReport(outcome->found, verificaCadastrosTitle(), month, year);
         });
 }
 
 void ExportForm::escolherPasta() {
     FolderPicker picker(this);
+    // It opens on the folder the form names, not the home folder.
+    if (const QString current = edCaminho->text().trimmed();
+        !current.isEmpty() && QDir(current).exists())
+        picker.choose(current);
     ExibeFormulario(&picker);
     const QString folder = picker.DiretorioSelecionado();
     if (!folder.isEmpty() && QDir(folder).exists())
@@ -590,6 +637,18 @@ void ExportForm::escolherEntidade() {
         edEmpresa->setText(search.empresa());
     }
     edMunicipio->setFocus();
+}
+
+void ExportForm::keyPressEvent(QKeyEvent* event) {
+    // Enter left over by a field (a button or the list takes its own) is the
+    // default button's.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && btnGeraArq->isEnabled()) {
+        btnGeraArq->animateClick();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ExportForm::closeEvent(QCloseEvent* event) {

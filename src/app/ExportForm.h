@@ -45,6 +45,11 @@ public:
     // While quitting: cancel the run after its current file and keep its
     // messages off the screen; runFinished follows.
     void cancelForQuit();
+    // While the user is asked about the running export, its events (its end
+    // message above all) wait for the answer, as they wait for a run's own
+    // message box; the run counts as running until they are applied.
+    void holdRunEvents();
+    void releaseRunEvents();
 
     static QString cancellingText();
 
@@ -96,6 +101,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -107,6 +113,7 @@ private:
     // Worker events, in the order they were sent; a message box holds back
     // those after it until it is answered, as the run's own order has it.
     void deliver(std::function<void()> event);
+    void deliverPending();
     void showRunMessage(const UserMessage& message);
     void applyProgress(const RunProgress& progress);
     void setRunning(bool running);
@@ -114,7 +121,9 @@ private:
     void openWait(const QString& text);
     void advanceWait(int value, int maximum);
     void finishRun(const RunOutcome& outcome);
-    void previewReport(const QList<ErrorLogEntry>& entries, const QString& title);
+    // The report of `entries` for the reference month and financial year given.
+    void previewReport(const QList<ErrorLogEntry>& entries, const QString& title, int month,
+                       const QString& year);
     // Runs `work` on a thread of its own kept in `slot` (the buttons follow it);
     // `done` runs on the GUI thread once it has ended.
     void inBackground(std::unique_ptr<QThread>& slot, std::function<void()> work,
@@ -132,6 +141,7 @@ private:
     QString m_mexer;
     QString m_fileLabel; // the label of the file the bars show
     bool m_delivering = false;
+    int m_holds = 0; // holdRunEvents() not yet released
     bool m_cancelling = false;
     bool m_quitting = false;
     bool m_paramsLoaded = false;

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -106,16 +107,17 @@ QWidget* MainWindow::buildSideBar() {
         QStyle::StandardPixmap icon;
         void (MainWindow::*slot)();
     } buttons[] = {
-        {"Gerar Arquivos", "Impressão dos Anexos", QStyle::SP_FileDialogDetailedView,
+        // Mnemonics of their own: the menu takes C, R and U, the export form A, N, V, E, P, J.
+        {"&Gerar Arquivos", "Impressão dos Anexos", QStyle::SP_FileDialogDetailedView,
          &MainWindow::gerarArquivos},
-        {"Arquivo de Help", "Abrir Arquivo de Ajuda", QStyle::SP_DialogHelpButton,
+        {"Arquivo de &Help", "Abrir Arquivo de Ajuda", QStyle::SP_DialogHelpButton,
          &MainWindow::arquivoDeHelp},
-        {"Sair", "Sair", QStyle::SP_DialogCloseButton, &MainWindow::sair},
+        {"&Sair", "Sair", QStyle::SP_DialogCloseButton, &MainWindow::sair},
     };
     for (const auto& b : buttons) {
         auto* button = new SideBarButton(bar);
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setObjectName(QString::fromUtf8(b.text));
+        button->setObjectName(QString::fromUtf8(b.text).remove(QLatin1Char('&')));
         button->setText(QString::fromUtf8(b.text));
         button->setToolTip(QString::fromUtf8(b.hint));
         button->setIcon(style()->standardIcon(b.icon));
@@ -152,7 +154,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     const QString ano = VeltSettings::read().ano;
     m_panels[0]->setText(ano);
     QString error;
-    m_panels[1]->setText(ReportHeader::fromClient(Connection::database(), ano, &error).nome);
+    m_panels[1]->setText(ReportHeader::fromClient(Connection::database(), ano, 0, &error).nome);
     if (!error.isEmpty()) // told once the window is up
         QTimer::singleShot(0, this, [error] { showMessage(errorMessage(error)); });
 }
@@ -162,23 +164,49 @@ ExportForm* MainWindow::runningExport() const {
     return form && form->isRunning() ? form : nullptr;
 }
 
+bool MainWindow::askToStopRun(ExportForm* form, const QString& question,
+                              const std::function<void()>& stop) {
+    // The run may end while the question is open: its end message must not
+    // open over the question, and the answer must meet the run it was about.
+    const QPointer<ExportForm> held(form);
+    form->holdRunEvents();
+    const bool yes = Dialogs::current().askYesNo(
+        {QStringLiteral("Atenção"),
+         QStringLiteral("Há uma geração de arquivos em andamento.\n") + question,
+         MessageIcon::Question});
+    if (yes)
+        stop();
+    if (held)
+        held->releaseRunEvents();
+    return yes;
+}
+
+void MainWindow::quitAfterRun(ExportForm* form) {
+    if (!form->isRunning()) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    m_closing = true;
+    connect(
+        form, &ExportForm::runFinished, this,
+        [this] {
+            m_closing = false;
+            close();
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    form->cancelForQuit();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // A run is stopped after its current file and waited for; the window
     // stays up and answering meanwhile, and closes when the run has ended.
     if (ExportForm* form = runningExport()) {
         if (!m_closing) {
-            if (!m_closeWithoutAsking &&
-                !Dialogs::current().askYesNo(
-                    {QStringLiteral("Atenção"),
-                     QStringLiteral("Há uma geração de arquivos em andamento.\nDeseja cancelá-la "
-                                    "e sair do programa?"),
-                     MessageIcon::Question})) {
-                event->ignore();
-                return;
-            }
-            m_closing = true;
-            connect(form, &ExportForm::runFinished, this, &QWidget::close, Qt::QueuedConnection);
-            form->cancelForQuit();
+            const auto stop = [this, form] { quitAfterRun(form); };
+            if (m_closeWithoutAsking)
+                stop();
+            else
+                askToStopRun(form, QStringLiteral("Deseja cancelá-la e sair do programa?"), stop);
         }
         event->ignore();
         return;
@@ -246,10 +274,23 @@ void MainWindow::arquivoDeHelp() {
 }
 
 void MainWindow::sair() {
-    if (QMdiSubWindow* open = visibleInnerWindow())
-        open->close();
-    else
+    QMdiSubWindow* open = visibleInnerWindow();
+    if (!open) {
         close();
+        return;
+    }
+    // A run is not lost to one click: asked as the window's close button asks.
+    ExportForm* form = runningExport();
+    if (form && open->widget() == form) {
+        const QPointer<QMdiSubWindow> inner(open);
+        askToStopRun(form, QStringLiteral("Deseja cancelá-la e fechar a tela de geração?"),
+                     [inner] {
+                         if (inner)
+                             inner->close();
+                     });
+        return;
+    }
+    open->close();
 }
 
 } // namespace kavra::app

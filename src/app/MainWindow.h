@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 class QLabel;
 class QMdiArea;
@@ -42,6 +43,11 @@ protected:
 
 private:
     ExportForm* runningExport() const;
+    // Asks `question` about the running export; on "Sim" runs `stop` before
+    // the run's held events are let through. True on "Sim".
+    bool askToStopRun(ExportForm* form, const QString& question, const std::function<void()>& stop);
+    // Cancels the run and closes the window once it has ended.
+    void quitAfterRun(ExportForm* form);
     void buildMenu();
     QWidget* buildSideBar();
     QMdiSubWindow* visibleInnerWindow() const;

@@ -25,38 +25,38 @@ template <typename Form> std::function<void(QWidget*)> modal() {
 } // namespace
 
 QList<MenuEntry> menuEntries() {
-    const QString cadastros = QStringLiteral("   Cadastros");
-    const QString relacionamento = QStringLiteral("   Relacionamento das Tabelas");
-    const QString utilitarios = QStringLiteral("   Utilitários");
+    const QString cadastros = QStringLiteral("   &Cadastros");
+    const QString relacionamento = QStringLiteral("   &Relacionamento das Tabelas");
+    const QString utilitarios = QStringLiteral("   &Utilitários");
     return {
-        {cadastros, QStringLiteral("Arquivo \"OR....BAS\" - Cadastro de Orgãos"),
+        {cadastros, QStringLiteral("Arquivo \"&OR....BAS\" - Cadastro de Orgãos"),
          modal<OrgaoDAK>()},
-        {cadastros, QStringLiteral("Arquivo \"GE....BAS\" - Cadastro de Gestores"),
+        {cadastros, QStringLiteral("Arquivo \"&GE....BAS\" - Cadastro de Gestores"),
          modal<Gestores>()},
         {cadastros,
-         QStringLiteral("Arquivo \"RC....CTR\" - Cadastro de Responsáveis pela Geração e Envio"),
+         QStringLiteral("Arquivo \"&RC....CTR\" - Cadastro de Responsáveis pela Geração e Envio"),
          modal<Responsaveis>()},
         {cadastros,
          QStringLiteral(
-             "Arquivo \"OS....OSE\" - Cadastro de Obras Municipais ou Serviços de Engenharia"),
+             "Arquivo \"O&S....OSE\" - Cadastro de Obras Municipais ou Serviços de Engenharia"),
          modal<CadObras>()},
         {relacionamento,
-         QStringLiteral("Arquivo \"UO....BAS\" - Relacionamento Orgão para Entidades do VELT"),
+         QStringLiteral("Arquivo \"&UO....BAS\" - Relacionamento Orgão para Entidades do VELT"),
          modal<DAKEntidade>()},
         {relacionamento,
-         QStringLiteral("Arquivo \"UG....BAS\" - Informar Númeração das Unidades Gestoras"),
+         QStringLiteral("Arquivo \"U&G....BAS\" - Informar Númeração das Unidades Gestoras"),
          modal<DAKUnidade>()},
-        {relacionamento, QStringLiteral("Relacionamento Receita Extra"), &M9::abrirReceita},
-        {relacionamento, QStringLiteral("Relacionamento Despesa Extra"), &M9::abrirDespesa},
-        {relacionamento, QStringLiteral("Relacionamento das Fontes de Recurso"), modal<FRMFonte>()},
+        {relacionamento, QStringLiteral("Relacionamento &Receita Extra"), &M9::abrirReceita},
+        {relacionamento, QStringLiteral("Relacionamento &Despesa Extra"), &M9::abrirDespesa},
+        {relacionamento, QStringLiteral("Relacionamento das &Fontes de Recurso"), modal<FRMFonte>()},
         {relacionamento,
-         QStringLiteral("Configuração dos Tipos de Folha de Pagamento para LIQUIDAÇÃO"),
+         QStringLiteral("Configuração dos &Tipos de Folha de Pagamento para LIQUIDAÇÃO"),
          modal<Folha>()},
-        {utilitarios, QStringLiteral("Comparar Arquivo Externo da Folha de Pagamento"),
+        {utilitarios, QStringLiteral("&Comparar Arquivo Externo da Folha de Pagamento"),
          modal<PayrollComparisonForm>()},
-        {utilitarios, QStringLiteral("Acerta Cadastros Duplicador  (Fornecedores)"),
+        {utilitarios, QStringLiteral("&Acerta Cadastros Duplicador  (Fornecedores)"),
          [](QWidget*) { acertaCadastrosDuplicados(); }},
-        {utilitarios, QStringLiteral("Caminho do Editor de Texto (Bloco de Notas)"),
+        {utilitarios, QStringLiteral("Caminho do &Editor de Texto (Bloco de Notas)"),
          modal<CaminhoNotas>()},
     };
 }

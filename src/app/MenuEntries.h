@@ -8,7 +8,8 @@ class QWidget;
 
 namespace kavra::app {
 
-// One entry of the main menu: its group, caption and what it opens.
+// One entry of the main menu: its group, caption and what it opens. Group and
+// caption carry their mnemonic ("&"), one letter of its own within the menu.
 struct MenuEntry {
     QString group;
     QString caption;

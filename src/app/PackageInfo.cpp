@@ -2,7 +2,9 @@
 
 #include "app/LoadedModules.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QLocale>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -14,8 +16,12 @@ PackageInfo::PackageInfo(QWidget* parent) : QDialog(parent) {
     resize(640, 480);
     m_tree = new QTreeWidget(this);
     m_tree->setHeaderHidden(true);
+    auto* buttons = new QDialogButtonBox(this);
+    connect(buttons->addButton(QStringLiteral("&Fechar"), QDialogButtonBox::RejectRole),
+            &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tree);
+    layout->addWidget(buttons);
 
     const QLocale locale;
     for (const QString& path : loadedModules()) {

@@ -4,7 +4,10 @@
 #include "widgets/Dialogs.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -33,14 +36,26 @@ ReportPreview::ReportPreview(ErrorReport& report, QPrinter* printer, QWidget* pa
     } else {
         addAction(m_savePdf);
     }
+    // Buttons of its own under the pages: without a window manager only Esc
+    // closed the preview, and the tool bar is for the mouse.
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) {
+        auto* buttons = new QDialogButtonBox(this);
+        auto* save = buttons->addButton(QStringLiteral("&Salvar PDF"), QDialogButtonBox::ActionRole);
+        auto* close = buttons->addButton(QStringLiteral("&Fechar"), QDialogButtonBox::RejectRole);
+        connect(save, &QPushButton::clicked, m_savePdf, &QAction::trigger);
+        connect(close, &QPushButton::clicked, this, &QDialog::reject);
+        column->addWidget(buttons);
+    }
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     setWindowState(Qt::WindowMaximized);
 }
 
 void ReportPreview::savePdf() {
+    const QDir folder =
+        !m_pdfFolder.isEmpty() && QDir(m_pdfFolder).exists() ? QDir(m_pdfFolder) : QDir::home();
     const auto chosen = Dialogs::current().askSaveFileName(
-        QStringLiteral("Salvar PDF"), QDir::home().filePath(QStringLiteral("RELATORIO_ERROS.pdf")),
+        QStringLiteral("Salvar PDF"), folder.filePath(m_report.pdfFileName()),
         QStringLiteral("Arquivos PDF (*.pdf)"));
     if (!chosen)
         return;

@@ -20,12 +20,16 @@ public:
     ReportPreview(ErrorReport& report, QPrinter* printer, QWidget* parent = nullptr);
 
     QAction* savePdfAction() const { return m_savePdf; }
+    ErrorReport& report() const { return m_report; }
     // Asks for a file and writes the report there; a failed write is told.
     void savePdf();
+    // Where "Salvar PDF" starts (the export root); the home folder when unset or gone.
+    void setPdfFolder(const QString& folder) { m_pdfFolder = folder; }
 
 private:
     ErrorReport& m_report;
     QAction* m_savePdf = nullptr;
+    QString m_pdfFolder;
 };
 
 } // namespace kavra::app

@@ -72,6 +72,8 @@ RunWorker::RunWorker(QString databasePath, VeltSettings settings, ExportInputs i
 
 void RunWorker::run() {
     RunOutcome outcome;
+    outcome.month = m_inputs.month;
+    outcome.year = m_mexer;
     const std::optional<QString> failure =
         onOwnConnection(m_databasePath, m_settings, [&](const QSqlDatabase& db) {
             ExportRun exportRun(*this, db);
@@ -89,6 +91,9 @@ void RunWorker::run() {
             outcome.monthFolder = exportRun.monthFolderPath();
             outcome.stamp = exportRun.referenceStamp();
             outcome.endedAt = QDateTime::currentDateTime();
+            // A refused run touched nothing: the folder is not its to describe.
+            if (outcome.result != RunResult::Refused)
+                outcome.earlierFiles = exportRun.filesOfEarlierRun();
         });
     if (failure)
         show(errorMessage(

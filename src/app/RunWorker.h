@@ -22,6 +22,10 @@ struct RunOutcome {
     QString monthFolder;
     QString stamp;
     QDateTime endedAt;
+    int month = 0; // the reference month and financial year the run was for
+    QString year;
+    // The month folder's files that the run did not write (ExportRun::filesOfEarlierRun).
+    QStringList earlierFiles;
 };
 
 // The registers checked before a run ("Verificar Cadastros"), for a thread of

@@ -16,8 +16,8 @@
 namespace kavra::app {
 
 QIcon statusIcon(int status) {
-    static QIcon icons[5];
-    if (status < 0 || status > 4)
+    static QIcon icons[6];
+    if (status < 0 || status > 5)
         return {};
     if (!icons[status].isNull())
         return icons[status];
@@ -25,8 +25,9 @@ QIcon statusIcon(int status) {
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    static const QColor fills[] = {QColor(200, 40, 40), QColor(30, 150, 60), QColor(230, 170, 20),
-                                   QColor(140, 140, 140), QColor(40, 90, 190)};
+    static const QColor fills[] = {QColor(200, 40, 40),   QColor(30, 150, 60),
+                                   QColor(230, 170, 20),  QColor(140, 140, 140),
+                                   QColor(40, 90, 190),   QColor(120, 80, 150)};
     p.setBrush(fills[status]);
     p.setPen(QPen(fills[status].darker(140), 1));
     p.drawEllipse(QRectF(1, 1, 14, 14));
@@ -57,6 +58,10 @@ QIcon statusIcon(int status) {
     case 4: // produced elsewhere: an "i"
         p.drawLine(QPointF(8, 7), QPointF(8, 11.5));
         p.drawPoint(QPointF(8, 4.5));
+        break;
+    case 5: // from an earlier run: a clock's hands
+        p.drawLine(QPointF(8, 8), QPointF(8, 4.5));
+        p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
         break;
     }
     p.end();
@@ -104,15 +109,17 @@ StatusListView::StatusListView(StatusList* list, QWidget* parent)
 
 void StatusListView::resizeEvent(QResizeEvent* event) {
     QTreeView::resizeEvent(event);
-    // The two wide columns share what the four fixed ones leave.
+    // The two wide columns share what the four fixed ones leave; the
+    // description, read line by line, gets the larger part.
     int fixed = 0;
     for (int c : {int(StatusList::Arquivo), int(StatusList::Linhas), int(StatusList::Data),
                   int(StatusList::Tamanho)})
         fixed += columnWidth(c);
-    const int w = (width() - fixed) / 2 - 10;
-    if (w > 0) {
-        setColumnWidth(StatusList::Descricao, w);
-        setColumnWidth(StatusList::SalvoEm, w);
+    const int room = width() - fixed - 20;
+    if (room > 0) {
+        const int path = room * 2 / 5;
+        setColumnWidth(StatusList::Descricao, room - path);
+        setColumnWidth(StatusList::SalvoEm, path);
     }
 }
 
@@ -146,7 +153,7 @@ QWidget* createStatusLegend(QWidget* parent) {
     flow->setContentsMargins(0, 0, 0, 0);
     using S = FileStatus;
     for (S status : {S::ComSucesso, S::DadosIncorretos, S::SendoPreenchido, S::NenhumaInformacao,
-                     S::NaoGerado}) {
+                     S::NaoGerado, S::GeracaoAnterior}) {
         auto* item = new QWidget(legend);
         auto* row = new QHBoxLayout(item);
         row->setContentsMargins(0, 0, 0, 0);

@@ -10,7 +10,7 @@ class StatusList;
 
 namespace kavra::app {
 
-// The five state icons, in status order "0" to "4".
+// The state icons, in status order "0" to "4", and the earlier run's.
 QIcon statusIcon(int status);
 
 // Adds what the list shows on top of the engine's lines: the state icon in the
@@ -43,7 +43,8 @@ private:
     StatusListPresenter* m_presenter;
 };
 
-// The legend under the list: icons and captions in the order 1, 0, 2, 3, 4.
+// The legend under the list: icons and captions in the order 1, 0, 2, 3, 4,
+// then the earlier run's.
 QWidget* createStatusLegend(QWidget* parent);
 
 } // namespace kavra::app

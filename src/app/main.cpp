@@ -13,6 +13,9 @@
 using namespace kavra;
 
 int main(int argc, char* argv[]) {
+    // Qt's own file dialogs everywhere, with the Portuguese texts installed
+    // below, never the desktop's in its own language.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication application(argc, argv);
     // The name alone: a display name would be appended to every window title.
     QApplication::setApplicationName(QStringLiteral("KAV-RA"));

@@ -53,18 +53,6 @@ int exitCode(RunResult result) {
     return cli::ExitFailure;
 }
 
-QString resultText(RunResult result) {
-    switch (result) {
-    case RunResult::Success: return QStringLiteral("Arquivos Gerados Com Sucesso");
-    case RunResult::WithErrors: return QStringLiteral("Arquivos Gerados Com Erro");
-    case RunResult::NothingExported: return QStringLiteral("Nenhum Arquivo para Ser Exportado");
-    case RunResult::Refused: return QStringLiteral("Geração recusada");
-    case RunResult::Cancelled: return QStringLiteral("Operação Cancelada");
-    case RunResult::Failed: break;
-    }
-    return QStringLiteral("Geração interrompida por erro");
-}
-
 // The month that stopped the range decides; else errors, else nothing at all.
 int rangeExitCode(const QList<std::pair<int, RunResult>>& done) {
     const RunResult last = done.last().second;
@@ -92,10 +80,11 @@ void printEntries(cli::TerminalObserver& observer, const QString& heading,
 }
 
 // The entries printed as the error report does, into a PDF; false after telling why not.
-bool writeReport(cli::TerminalObserver& observer, const QString& path,
+bool writeReport(cli::TerminalObserver& observer, const QString& path, int month,
                  const QList<ErrorLogEntry>& entries, const QString& title, const QString& label) {
-    ErrorReport report(ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano),
-                       entries, title);
+    ErrorReport report(
+        ReportHeader::fromClient(Connection::database(), VeltSettings::read().ano, month), entries,
+        title);
     QString error;
     if (!report.writePdf(path, &error)) {
         QTextStream(stderr) << "kavra-export: " << error << '\n';
@@ -107,12 +96,14 @@ bool writeReport(cli::TerminalObserver& observer, const QString& path,
 
 // The month's delivery zip, after a run that wrote files.
 bool packageMonth(cli::TerminalObserver& observer, const ExportInputs& inputs,
-                  const ExportRun& run) {
+                  const ExportRun& run, RunResult result) {
     DeliveryInfo info;
     info.municipio = inputs.municipio.trimmed();
     info.entidade = inputs.nomeEmpresa.isEmpty() ? inputs.empresa : inputs.nomeEmpresa;
     info.versao = QStringLiteral(KAVRA_VERSION);
     info.geradoEm = QDateTime::currentDateTime();
+    info.outcome = deliveryOutcome(result, run.statusList().lines(), run.monthFolderPath(),
+                                   run.filesOfEarlierRun());
     const DeliveryResult package =
         writeDeliveryPackage(run.monthFolderPath(), run.referenceStamp(), info);
     if (!package.ok) {
@@ -139,11 +130,11 @@ RunResult exportMonth(cli::TerminalObserver& observer, const ExportInputs& input
         printEntries(observer, QStringLiteral("\nErros registrados (%1):").arg(entries.size()),
                      entries);
     if (!errorReport.isEmpty() && result != RunResult::Refused &&
-        !writeReport(observer, errorReport, entries, ErrorReport::defaultTitle(),
+        !writeReport(observer, errorReport, inputs.month, entries, ErrorReport::defaultTitle(),
                      QStringLiteral("Relatório de erros: ")))
         return RunResult::Failed;
     if (package && (result == RunResult::Success || result == RunResult::WithErrors) &&
-        !packageMonth(observer, inputs, run))
+        !packageMonth(observer, inputs, run, result))
         return RunResult::Failed;
     return result;
 }
@@ -169,7 +160,7 @@ int checkData(cli::TerminalObserver& observer, const ExportInputs& inputs,
                      ? QStringLiteral("Nenhuma pendência encontrada nos cadastros.")
                      : QStringLiteral("Pendências nos cadastros (%1):").arg(found.size()),
                  found);
-    if (!errorReport.isEmpty() && !writeReport(observer, errorReport, found,
+    if (!errorReport.isEmpty() && !writeReport(observer, errorReport, inputs.month, found,
                                                verificaCadastrosTitle(),
                                                QStringLiteral("Relatório: ")))
         return cli::ExitFailure;

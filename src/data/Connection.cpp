@@ -12,7 +12,7 @@ namespace kavra {
 const QString Connection::kName = QStringLiteral("Conexao");
 
 namespace {
-// The engine's reason in words a user can act on, followed by its own text.
+// The engine's reason in words a user can act on; empty when it is not a known one.
 QString readableReason(const QString& engineError) {
     static const struct {
         const char* engineText;
@@ -30,21 +30,8 @@ QString readableReason(const QString& engineError) {
     };
     for (const auto& k : known)
         if (engineError.contains(QLatin1String(k.engineText), Qt::CaseInsensitive))
-            return QString::fromUtf8(k.meaning) + QStringLiteral(" (") + engineError +
-                   QLatin1Char(')');
-    return engineError;
-}
-
-UserMessage databaseNotFound(const QString& engineError) {
-    QString text =
-        QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
-    if (!engineError.isEmpty())
-        text += QStringLiteral("\nMotivo: ") + readableReason(engineError);
-    // A new user's first start: the settings are not where the program looks.
-    if (!QFile::exists(programFile(QStringLiteral("Velt.ini"))))
-        text += QStringLiteral("\nO arquivo Velt.ini não foi encontrado na pasta do programa (") +
-                QDir::toNativeSeparators(programFolder()) + QStringLiteral(").");
-    return {QStringLiteral("Erro na Base de Dados"), text, MessageIcon::Error};
+            return QString::fromUtf8(k.meaning);
+    return {};
 }
 
 QString yearDatabaseName(const QString& year) {
@@ -87,12 +74,28 @@ bool Connection::testaBaseDados(const QString& fileName, const QString& code,
     return opened;
 }
 
+UserMessage Connection::startFailure(const QString& engineError) {
+    QStringList lines;
+    // "Not found" alone misleads when the file is there but in use: the reason leads.
+    if (const QString reason = readableReason(engineError); !reason.isEmpty())
+        lines << QStringLiteral("Motivo: ") + reason + QLatin1Char('.');
+    lines << QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+    // A new user's first start: the settings are not where the program looks.
+    if (!QFile::exists(programFile(QStringLiteral("Velt.ini"))))
+        lines << QStringLiteral("O arquivo Velt.ini não foi encontrado na pasta do programa (") +
+                     QDir::toNativeSeparators(programFolder()) + QStringLiteral(").");
+    if (!engineError.isEmpty())
+        lines << QStringLiteral("Mensagem da base de dados: ") + engineError;
+    return {QStringLiteral("Erro na Base de Dados"), lines.join(QLatin1Char('\n')),
+            MessageIcon::Error};
+}
+
 ConnectionStart Connection::start() {
     ConnectionStart result;
     const VeltSettings settings = VeltSettings::read();
     result.year = settings.ano;
     if (!testaBaseDados(yearDatabaseName(settings.ano), QStringLiteral("D"), &result.engineError)) {
-        result.failure = databaseNotFound(result.engineError);
+        result.failure = startFailure(result.engineError);
         return result;
     }
     close();
@@ -100,7 +103,7 @@ ConnectionStart Connection::start() {
         open(kName, CaminhoBase(settings, QStringLiteral("B")) + yearDatabaseName(settings.ano),
              settings, &result.engineError);
     if (!db.isOpen())
-        result.failure = databaseNotFound(result.engineError);
+        result.failure = startFailure(result.engineError);
     return result;
 }
 

@@ -30,6 +30,10 @@ public:
 
     // Reads the year from Velt.ini, checks the year's database and opens the connection.
     static ConnectionStart start();
+    // The message that ends the program when the year's database does not
+    // open: the reason in words a user can act on first (when the engine's
+    // text is a known one), the headline, and the engine's own text last.
+    static UserMessage startFailure(const QString& engineError);
 
     static QSqlDatabase database();
     static void close();

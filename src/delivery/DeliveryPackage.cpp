@@ -62,6 +62,13 @@ QByteArray manifest(const QString& zipName, const DeliveryInfo& info,
     text += QStringLiteral("Município: %1\r\n").arg(singleLine(info.municipio));
     text += QStringLiteral("Entidade: %1\r\n").arg(singleLine(info.entidade));
     text += QStringLiteral("Versão do programa: %1\r\n").arg(singleLine(info.versao));
+    text += QStringLiteral("Resultado da geração: %1\r\n").arg(resultText(info.outcome.result));
+    if (!info.outcome.dadosIncorretos.isEmpty())
+        text += QStringLiteral("Arquivos com dados incorretos: %1\r\n")
+                    .arg(info.outcome.dadosIncorretos.join(QStringLiteral(", ")));
+    if (!info.outcome.anteriores.isEmpty())
+        text += QStringLiteral("Arquivos de geração anterior: %1\r\n")
+                    .arg(info.outcome.anteriores.join(QStringLiteral(", ")));
     text += QStringLiteral("ARQUIVO;TIPO;REGISTROS;BYTES;SHA256\r\n");
     for (const FileFacts& f : files)
         text += QStringLiteral("%1;%2;%3;%4;%5\r\n")
@@ -142,6 +149,37 @@ bool zipInMemory(const QString& monthName, const std::vector<FileFacts>& facts,
 }
 
 } // namespace
+
+DeliveryOutcome deliveryOutcome(RunResult result, const QList<StatusLine>& lines,
+                                const QString& monthFolder, const QStringList& earlierFiles) {
+    DeliveryOutcome outcome;
+    outcome.result = result;
+    const QString folder = QDir::cleanPath(monthFolder);
+    for (const StatusLine& line : lines)
+        if (line.status == FileStatus::DadosIncorretos &&
+            QFileInfo(QDir::fromNativeSeparators(line.path)).absolutePath() == folder)
+            outcome.dadosIncorretos << line.name;
+    for (const QString& path : earlierFiles)
+        outcome.anteriores << QFileInfo(path).fileName();
+    return outcome;
+}
+
+QString packagingQuestion(const DeliveryOutcome& outcome) {
+    const QString comma = QStringLiteral(", ");
+    QStringList parts;
+    if (outcome.result == RunResult::WithErrors)
+        parts << QStringLiteral("A geração terminou com erros (veja \"Visualizar Erros\").");
+    if (!outcome.dadosIncorretos.isEmpty())
+        parts << QStringLiteral("Arquivos com \"Dados incorretos\":\n") +
+                     outcome.dadosIncorretos.join(comma);
+    if (!outcome.anteriores.isEmpty())
+        parts << QStringLiteral("Arquivos de uma geração anterior, que também irão no pacote:\n") +
+                     outcome.anteriores.join(comma);
+    if (parts.isEmpty())
+        return {};
+    parts << QStringLiteral("Deseja gravar o pacote de entrega assim mesmo?");
+    return parts.join(QStringLiteral("\n\n"));
+}
 
 DeliveryResult writeDeliveryPackage(const QString& monthFolder, const QString& stamp,
                                     const DeliveryInfo& info,

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "export/ExportRun.h"
+#include "export/StatusList.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -7,13 +10,31 @@
 
 namespace kavra {
 
+// What the run that wrote the files left to say of them.
+struct DeliveryOutcome {
+    RunResult result = RunResult::Success;
+    QStringList dadosIncorretos; // the run's files with status "Dados incorretos"
+    QStringList anteriores;      // the folder's files of an earlier run (they go too)
+};
+
 // What the manifest says of the run besides its files.
 struct DeliveryInfo {
     QString municipio;
     QString entidade; // "1 - PREFEITURA MUNICIPAL ..."
     QString versao;   // program version
     QDateTime geradoEm; // when the run that wrote the files ended
+    DeliveryOutcome outcome;
 };
+
+// The outcome of a run from its status lines: its month folder's files with
+// "Dados incorretos" (not the opening budget's folder), and the paths of the
+// earlier run's files (ExportRun::filesOfEarlierRun) by name.
+DeliveryOutcome deliveryOutcome(RunResult result, const QList<StatusLine>& lines,
+                                const QString& monthFolder, const QStringList& earlierFiles);
+
+// The question asked before a month is packaged after a run with errors, or
+// with an earlier run's files beside its own; empty when all is well.
+QString packagingQuestion(const DeliveryOutcome& outcome);
 
 struct DeliveryResult {
     bool ok = false;

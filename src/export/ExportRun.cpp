@@ -236,6 +236,30 @@ void ExportRun::crossCheckFiles() {
     saveLog();
 }
 
+QString resultText(RunResult result) {
+    switch (result) {
+    case RunResult::Success: return QStringLiteral("Arquivos Gerados Com Sucesso");
+    case RunResult::WithErrors: return QStringLiteral("Arquivos Gerados Com Erro");
+    case RunResult::NothingExported: return QStringLiteral("Nenhum Arquivo para Ser Exportado");
+    case RunResult::Refused: return QStringLiteral("Geração recusada");
+    case RunResult::Cancelled: return QStringLiteral("Operação Cancelada");
+    case RunResult::Failed: break;
+    }
+    return QStringLiteral("Geração interrompida por erro");
+}
+
+QStringList ExportRun::filesOfEarlierRun() const {
+    QStringList paths;
+    if (m_stamp.isEmpty())
+        return paths;
+    const QDir folder(monthFolderPath());
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name))
+        if (isExportFileOf(name, m_stamp) && !m_produced.contains(name) &&
+            !name.endsWith(QLatin1String(".CPF")))
+            paths << folder.filePath(name);
+    return paths;
+}
+
 void ExportRun::saveLog() {
     QString error;
     if (!m_log.saveIfChanged(&error))
@@ -456,6 +480,8 @@ void ExportRun::cleanUp() {
     // What was logged stays available to the report even when the run stopped early.
     if (m_log.runErrorFlag() && !m_log.saveIfChanged(&error))
         show(QStringLiteral("Erro"), error, MessageIcon::Error);
+    // A cancelled or stopped run's entries can be reviewed like a finished one's.
+    m_visualizarErros = m_log.runErrorFlag();
     m_observer.runningChanged(false);
 }
 

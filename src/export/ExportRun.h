@@ -18,6 +18,9 @@ class Layouts;
 
 enum class RunResult { Success, WithErrors, NothingExported, Refused, Failed, Cancelled };
 
+// The run's outcome in the words of its closing messages: "Arquivos Gerados Com Erro".
+QString resultText(RunResult result);
+
 // The export run: checks, settings, the fixed order of file groups, cancelling
 // and the closing message. Front ends drive it through ExportObserver; the
 // groups see it as their RunContext.
@@ -44,6 +47,7 @@ public:
     void requestCancel() { m_parar.store(true); }
 
     StatusList& statusList() { return m_status; }
+    const StatusList& statusList() const { return m_status; }
     const ErrorLog& errorLog() const { return m_log; }
     bool visualizarErrosVisible() const { return m_visualizarErros; }
 
@@ -51,6 +55,10 @@ public:
     static QString monthFolder(const QString& root, const QString& folderName);
     // This run's month folder (after prepare()).
     QString monthFolderPath() const { return folderPath({}); }
+    // The paths of the month folder's export files of this month that this
+    // run did not write or empty: an earlier run's. The payroll files, which
+    // come from another system, are not counted.
+    QStringList filesOfEarlierRun() const;
 
     // RunContext
     const ExportInputs& inputs() const override { return m_in; }

@@ -12,8 +12,9 @@
 namespace kavra {
 
 QString caption(FileStatus status) {
-    static const char* const captions[] = {"Dados incorretos", "Com Sucesso", "Sendo Preenchido",
-                                           "Nenhuma Informação", "Não Gerado por este Módulo"};
+    static const char* const captions[] = {"Dados incorretos",   "Com Sucesso",
+                                           "Sendo Preenchido",   "Nenhuma Informação",
+                                           "Não Gerado por este Módulo", "De Geração Anterior"};
     return QString::fromUtf8(captions[int(status)]);
 }
 
@@ -121,6 +122,19 @@ void StatusList::applyReported(const StatusLine& line) {
         emit dataChanged(index(m_current, 0), index(m_current, ColumnCount - 1));
     }
     emit lineReported(m_current);
+}
+
+void StatusList::addEarlierFile(const QString& path) {
+    const QFileInfo info(path);
+    const qint64 n = ContaLinhas(path);
+    const int row = int(m_lines.size());
+    beginInsertRows({}, row, row);
+    // Its own date: the day the earlier run wrote it.
+    m_lines.append({info.fileName(), DescricaoArquivo(info.fileName()),
+                    n < 0 ? QString() : QString::number(n),
+                    info.lastModified().toString(QStringLiteral("dd/MM/yyyy")), sizeText(path),
+                    QDir::toNativeSeparators(path), FileStatus::GeracaoAnterior});
+    endInsertRows();
 }
 
 qint64 StatusList::ContaLinhas(const QString& path) {

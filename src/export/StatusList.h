@@ -43,6 +43,9 @@ public:
     // A line reported by a run elsewhere (another thread's list): a line being
     // filled or only listed is appended, any other completes the current line.
     void applyReported(const StatusLine& line);
+    // A file of the month folder that the run did not write, listed after the
+    // run's lines with its own date; the current line stays.
+    void addEarlierFile(const QString& path);
 
     const QList<StatusLine>& lines() const { return m_lines; }
     int currentLine() const { return m_current; }

@@ -2,6 +2,7 @@
 
 #include "data/SaveFile.h"
 #include "export/ExportError.h"
+#include "export/ExportInputs.h"
 #include "export/Query.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -23,10 +24,12 @@ QString esc(const QString& s) {
 constexpr qreal kFooterMm = 12.0;
 } // namespace
 
-ReportHeader ReportHeader::fromClient(const QSqlDatabase& db, const QString& fallbackYear,
+ReportHeader ReportHeader::fromClient(const QSqlDatabase& db, const QString& year, int month,
                                       QString* errorText) {
     ReportHeader h;
-    h.exercicio = fallbackYear;
+    h.exercicio = year.trimmed();
+    if (month >= 1 && month <= 12)
+        h.referencia = ExportInputs::monthItems().at(month - 1);
     try {
         QSqlQuery q = runStatement(db, QStringLiteral("SELECT * FROM CADCLI"));
         if (!fetchNext(q))
@@ -36,7 +39,7 @@ ReportHeader ReportHeader::fromClient(const QSqlDatabase& db, const QString& fal
             const int i = r.indexOf(QLatin1String(name));
             return i < 0 ? QString() : q.value(i).toString().trimmed();
         };
-        if (!text("MEXER").isEmpty())
+        if (h.exercicio.isEmpty() && text("MEXER") != QLatin1String("0"))
             h.exercicio = text("MEXER");
         h.nome = text("CLNT1");
         h.endereco = text("ENDERE");
@@ -54,6 +57,20 @@ ErrorReport::ErrorReport(ReportHeader header, QList<ErrorLogEntry> entries, QStr
 
 ErrorReport::~ErrorReport() = default;
 
+QString ErrorReport::pdfFileName() const {
+    QString name;
+    // Accents dropped: the name travels by mail and to other systems.
+    for (const QChar c : m_title.section(QStringLiteral(" - "), 0, 0).normalized(QString::NormalizationForm_D))
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            name += c;
+        else if (c.isSpace())
+            name += QLatin1Char('_');
+    const QString month = m_header.referencia.left(2);
+    if (!m_header.exercicio.isEmpty() && !month.isEmpty())
+        name += QLatin1Char('_') + m_header.exercicio + month;
+    return name + QStringLiteral(".pdf");
+}
+
 QList<ErrorReport::Group> ErrorReport::groups(const QList<ErrorLogEntry>& entries) {
     QList<Group> out;
     for (const ErrorLogEntry& e : entries) {
@@ -70,10 +87,14 @@ QTextDocument* ErrorReport::document() {
     QString html =
         QStringLiteral("<html><body style='font-family:Arial,Helvetica,sans-serif; font-size:9pt'>"
                        "<table width='100%' cellspacing='0' cellpadding='0'><tr><td>"
-                       "<b>Exercício: %1</b><br><b>%2</b><br>%3<br>%4</td></tr></table>"
-                       "<hr><p align='center' style='font-size:12pt'><b>%5</b></p><hr>")
-            .arg(esc(m_header.exercicio), esc(m_header.nome), esc(m_header.endereco),
-                 esc(m_header.cgc), esc(title()));
+                       "<b>Exercício: %1</b>%2<br><b>%3</b><br>%4<br>%5</td></tr></table>"
+                       "<hr><p align='center' style='font-size:12pt'><b>%6</b></p><hr>")
+            .arg(esc(m_header.exercicio),
+                 m_header.referencia.isEmpty()
+                     ? QString()
+                     : QStringLiteral("<br><b>Mês de Referência: %1</b>")
+                           .arg(esc(m_header.referencia)),
+                 esc(m_header.nome), esc(m_header.endereco), esc(m_header.cgc), esc(title()));
     for (const Group& g : groups(m_entries)) {
         html +=
             QStringLiteral("<table width='100%' border='1' cellspacing='0' cellpadding='3' "

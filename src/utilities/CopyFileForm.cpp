@@ -33,8 +33,8 @@ CopyFileForm::CopyFileForm(const QString& source, const QString& destination, QW
     layout->addWidget(new QLabel(QStringLiteral("Copiar Arquivo de Orgem para Destino"), this));
     edOrigem = pathField(QStringLiteral(" Origem do Arquivo "), source, this, layout);
     edDestino = pathField(QStringLiteral(" Destino do Arquivo "), destination, this, layout);
-    auto* copy = new QPushButton(QStringLiteral("Copiar Arquivo"), this);
-    auto* close = new QPushButton(QStringLiteral("Fechar"), this);
+    auto* copy = new QPushButton(QStringLiteral("&Copiar Arquivo"), this);
+    auto* close = new QPushButton(QStringLiteral("&Fechar"), this);
     connect(copy, &QPushButton::clicked, this, &CopyFileForm::copiar);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;

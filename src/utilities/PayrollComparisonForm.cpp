@@ -11,7 +11,6 @@
 #include "widgets/FormStack.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,6 +26,9 @@ namespace {
 
 const QString kListTitle =
     QStringLiteral("Lista de Liquidações Identificadas como Folha de Pagamento");
+// The lower grid holds the file's lines, not liquidations: a title of its own.
+const QString kFileListTitle =
+    QStringLiteral("Lista dos Registros do Arquivo \"FP\" da Folha de Pagamento");
 
 QTableView* grid(TextRowsModel* model, QWidget* parent) {
     auto* view = new QTableView(parent);
@@ -59,8 +61,8 @@ PayrollComparisonForm::PayrollComparisonForm(QWidget* parent) : QDialog(parent) 
     auto* browse = new QPushButton(QStringLiteral("..."), this);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString file =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Salvar em ...."), edArquivo->text(),
-                                         QStringLiteral("Arquivos da Folha (FP*.CPF)"));
+            chooseFile(this, QStringLiteral("Salvar em ...."), edArquivo->text(),
+                       QStringLiteral("Arquivos da Folha (FP*.CPF)"), false);
         if (!file.isEmpty())
             edArquivo->setText(file);
     });
@@ -75,12 +77,12 @@ PayrollComparisonForm::PayrollComparisonForm(QWidget* parent) : QDialog(parent) 
     cboMesDAK->setCurrentIndex(-1);
     (new QHBoxLayout(monthFrame))->addWidget(cboMesDAK);
 
-    btnPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
-    btnProcessar = new QPushButton(QStringLiteral("Processar"), this);
-    auto* copy = new QPushButton(QStringLiteral("Copiar Arquivo"), this);
-    auto* clear = new QPushButton(QStringLiteral("Limpar"), this);
-    auto* help = new QPushButton(QStringLiteral("Ajuda"), this);
-    auto* close = new QPushButton(QStringLiteral("Fechar"), this);
+    btnPesquisar = new QPushButton(QStringLiteral("&Pesquisar"), this);
+    btnProcessar = new QPushButton(QStringLiteral("P&rocessar"), this);
+    auto* copy = new QPushButton(QStringLiteral("&Copiar Arquivo"), this);
+    auto* clear = new QPushButton(QStringLiteral("&Limpar"), this);
+    auto* help = new QPushButton(QStringLiteral("&Ajuda"), this);
+    auto* close = new QPushButton(QStringLiteral("&Fechar"), this);
     connect(btnPesquisar, &QPushButton::clicked, this, &PayrollComparisonForm::pesquisar);
     connect(btnProcessar, &QPushButton::clicked, this, &PayrollComparisonForm::processar);
     connect(copy, &QPushButton::clicked, this, &PayrollComparisonForm::copiarArquivo);
@@ -122,7 +124,7 @@ PayrollComparisonForm::PayrollComparisonForm(QWidget* parent) : QDialog(parent) 
     layout->addWidget(new QLabel(kListTitle, this));
     layout->addWidget(gridLiquidacoes, 1);
     layout->addWidget(lblTotalLiquidacoes);
-    layout->addWidget(new QLabel(kListTitle, this));
+    layout->addWidget(new QLabel(kFileListTitle, this));
     layout->addWidget(gridArquivo, 1);
     layout->addWidget(lblTotalArquivo);
     layout->addWidget(pnlResultado);
@@ -224,7 +226,7 @@ void PayrollComparisonForm::processar() {
         case 4: return r.ref;
         case 5: return r.tipo;
         case 6: return dateText(r.data);
-        default: return r.valor ? currencyText(*r.valor) : QString();
+        default: return r.valor ? currencyGrouped(*r.valor) : QString();
         }
     });
     m_fileCompetences = file->competences();

@@ -5,6 +5,10 @@
 #include <QString>
 #include <optional>
 
+class QAbstractProxyModel;
+class QObject;
+class QWidget;
+
 namespace kavra::app {
 
 // Every dialog the program shows goes through here, so tests can answer them
@@ -35,6 +39,16 @@ public:
     std::optional<QString> askSaveFileName(const QString& title, const QString& initial,
                                            const QString& filter) override;
 };
+
+// A file chosen in Qt's own file dialog (never the desktop's, whose texts and
+// dates follow the system's language): Portuguese texts, dates dd/MM/yyyy.
+// `initial` is the starting folder, or a file in it to offer. Empty when cancelled.
+QString chooseFile(QWidget* parent, const QString& title, const QString& initial,
+                   const QString& filter, bool save);
+
+// The columns that dialog shows in the program's words: sizes and types in
+// Portuguese ("Pasta", "Arquivo PDF"), dates dd/MM/yyyy hh:mm.
+QAbstractProxyModel* portugueseFileColumns(QObject* parent);
 
 inline void showMessage(const UserMessage& message) {
     Dialogs::current().show(message);

@@ -47,10 +47,10 @@ FolderPicker::FolderPicker(QWidget* parent) : QDialog(parent) {
     const struct {
         const char* text;
         void (FolderPicker::*slot)();
-    } actions[] = {{"Nova Pasta", &FolderPicker::novaPasta},
-                   {"Deletar Pasta", &FolderPicker::deletarPasta},
-                   {"Selecionar", &FolderPicker::selecionar},
-                   {"Sair", &FolderPicker::sair}};
+    } actions[] = {{"&Nova Pasta", &FolderPicker::novaPasta},
+                   {"&Deletar Pasta", &FolderPicker::deletarPasta},
+                   {"S&elecionar", &FolderPicker::selecionar},
+                   {"&Sair", &FolderPicker::sair}};
     for (const auto& a : actions) {
         auto* b = new QPushButton(QString::fromUtf8(a.text), this);
         connect(b, &QPushButton::clicked, this, a.slot);

@@ -7,6 +7,8 @@
 #include "app/PackageInfo.h"
 #include "app/QuitSignals.h"
 #include "app/ReportPreview.h"
+#include "utilities/CopyFileForm.h"
+#include "utilities/PayrollComparisonForm.h"
 #include "export/DataCheck.h"
 #include "app/RunWorker.h"
 #include "app/StatusListView.h"
@@ -23,14 +25,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QAbstractProxyModel>
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -69,10 +77,13 @@ public:
     }
     bool askYesNo(const UserMessage& question) override {
         questions << question.text;
+        if (onAsk) // while "the question is open"
+            onAsk(question);
         return yes;
     }
-    std::optional<QString> askSaveFileName(const QString&, const QString&,
+    std::optional<QString> askSaveFileName(const QString&, const QString& initial,
                                            const QString&) override {
+        saveInitial = initial;
         return saveAs;
     }
     QStringList messages;
@@ -80,7 +91,9 @@ public:
     std::optional<QString> answer;
     bool yes = true;
     std::optional<QString> saveAs;
+    QString saveInitial;
     std::function<void(const UserMessage&)> onShow;
+    std::function<void(const UserMessage&)> onAsk;
 };
 
 // A form that closes itself as soon as it is shown, after an optional action.
@@ -146,6 +159,26 @@ private:
     QSemaphore m_held, m_gate;
 };
 
+// Answers the modal dialog of type Dialog whenever one is up, while the
+// returned timer lives: a modal dialog's exec() would otherwise wait forever.
+template <typename Dialog>
+std::unique_ptr<QTimer> answerModal(const std::function<void(Dialog*)>& answer) {
+    auto timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, [answer] {
+        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            answer(dialog);
+    });
+    timer->start(20);
+    return timer;
+}
+
+// A file with the given bytes, last modified at `when`.
+bool writeDated(const QString& path, const QByteArray& bytes, const QDateTime& when) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+           file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
 bool hasWorkerConnection() {
     for (const QString& name : QSqlDatabase::connectionNames())
         if (name != Connection::kName)
@@ -164,6 +197,7 @@ private slots:
         dialogs.questions.clear();
         dialogs.yes = true;
         dialogs.onShow = nullptr;
+        dialogs.onAsk = nullptr;
     }
     void cleanupTestCase();
     void runThroughTheForm();
@@ -173,11 +207,14 @@ private slots:
     void runEndWaitsForItsMessageToBeAnswered();
     void closingTheMainWindowDuringARun_data();
     void closingTheMainWindowDuringARun();
+    void cancelledRunShowsItsErrorsAndTheEarlierFiles();
+    void packageAfterErrorsNamesTheIncorrectFiles();
     void sairOrGerarArquivosDuringARun_data();
     void sairOrGerarArquivosDuringARun();
     void refusalSendsFocusToItsField_data();
     void refusalSendsFocusToItsField();
     void typedEntityShowsItsOwnName();
+    void exportFormKeepsItsShapeAndButtons();
     void monthChangeRule();
     void gerarArquivosTwiceGivesAFreshForm();
     void sairTwiceEndsTheProgram();
@@ -190,9 +227,16 @@ private slots:
     void enterOnAStatusLineOpensItsFile();
     void reportGroupsByTipoThenId();
     void previewSavesThePdf();
+    void pdfStartsInTheExportRootNamedForTheMonth();
+    void previewAndPackageInformationCloseByButton();
+    void menuAndButtonsHaveMnemonics();
+    void altLetterReachesTheMenuAndTheSideBar();
     void qtTextsInPortuguese();
+    void fileDialogIsQtsOwnInPortuguese();
     void texts();
+    void enterClosesAMessageWhateverHasTheFocus();
     void verificarCadastrosShowsTheFindings();
+    void reportNamesTheRunsMonthAndYear();
     void entitySearchTellsAFailedRead();
     void helpWithoutFileOrViewerShowsOwnPage();
     void packageInformationListsTheLoadedModules();
@@ -200,6 +244,7 @@ private slots:
 
 private:
     ExportForm* openForm(MainWindow& window);
+    void fillForm(ExportForm* form);
     std::unique_ptr<test::ProgramFixture> program;
     std::unique_ptr<QTemporaryDir> root;
     TestDialogs dialogs;
@@ -225,13 +270,17 @@ void TestGui::cleanupTestCase() {
 ExportForm* TestGui::openForm(MainWindow& window) {
     window.gerarArquivos();
     ExportForm* form = window.exportForm();
-    if (!form)
-        return nullptr;
+    if (form)
+        fillForm(form);
+    return form;
+}
+
+// March, the test root, municipality 35 and entity 1.
+void TestGui::fillForm(ExportForm* form) {
     form->cboMesDAK->setCurrentIndex(2);
     form->edCaminho->setText(root->path() + "/");
     form->edMunicipio->setText("035");
     form->edEmpresa->setText("1");
-    return form;
 }
 
 void TestGui::runThroughTheForm() {
@@ -338,10 +387,15 @@ void TestGui::runsOnAWorkerAndCancelIsSeenAtOnce() {
     QVERIFY(finished.wait(60000));
     QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Cancelled);
     QCOMPARE(dialogs.messages, QStringList{"Operação Cancelada!!"});
-    // The file being written when the click came is finished; nothing follows it.
-    QCOMPARE(list.lines().size(), expectedLines);
-    QCOMPARE(list.lines().last().name, heldIn);
+    // The file being written when the click came is finished; nothing of the
+    // run follows it (the earlier runs' files of the folder are listed after).
+    QList<StatusLine> runLines;
     for (const StatusLine& line : list.lines())
+        if (line.status != FileStatus::GeracaoAnterior)
+            runLines << line;
+    QCOMPARE(runLines.size(), expectedLines);
+    QCOMPARE(runLines.last().name, heldIn);
+    for (const StatusLine& line : runLines)
         QVERIFY2(line.status != FileStatus::SendoPreenchido,
                  qPrintable(line.name + " left being filled"));
     // Idle again: a new run can start, the bars and label are cleared, the
@@ -423,56 +477,213 @@ void TestGui::runEndWaitsForItsMessageToBeAnswered() {
 
 void TestGui::closingTheMainWindowDuringARun_data() {
     QTest::addColumn<bool>("answer");
-    QTest::newRow("Sim: cancel, wait, close") << true;
-    QTest::newRow("Não: the run goes on") << false;
+    QTest::addColumn<bool>("endsWhileAsked"); // the run ends while the question is open
+    QTest::newRow("Sim: cancel, wait, close") << true << false;
+    QTest::newRow("Não: the run goes on") << false << false;
+    // The run's end message opened over the question, "Sim" then left the
+    // window up with a closing flag that kept "Gerar Arquivos" dead and closed
+    // the program at the next run's end.
+    QTest::newRow("Sim, the run ends while asked: the program ends") << true << true;
+    QTest::newRow("Não, the run ends while asked: the program goes on") << false << true;
 }
 
 void TestGui::closingTheMainWindowDuringARun() {
     QFETCH(bool, answer);
+    QFETCH(bool, endsWhileAsked);
     dialogs.yes = answer;
+    FileGate gate("GE201103.BAS");
+    MainWindow window("ana");
+    const auto letGo = qScopeGuard([&] { gate.open(); });
+    window.show();
+    QPointer<ExportForm> form = openForm(window);
+    QVERIFY(form);
+    gate.attach(form);
+    std::atomic<bool> ended{false};
+    connect(form, &ExportForm::runStarted, form, [&](RunWorker* worker) {
+        connect(
+            worker, &RunWorker::runEnded, worker, [&] { ended = true; }, Qt::DirectConnection);
+    });
+    QSignalSpy closed(&window, &MainWindow::closed);
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
+
+    QStringList shownUnderTheQuestion;
+    if (endsWhileAsked)
+        dialogs.onAsk = [&](const UserMessage&) {
+            gate.open();
+            QTRY_VERIFY_WITH_TIMEOUT(ended, 60000);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            shownUnderTheQuestion = dialogs.messages;
+        };
+    QVERIFY(!window.close());
+    QCOMPARE(dialogs.questions.size(), 1);
+    QCOMPARE(ended.load(), endsWhileAsked);
+    QCOMPARE(shownUnderTheQuestion, QStringList());
+    dialogs.onAsk = nullptr;
+    if (!endsWhileAsked) {
+        // Nothing goes while the run finishes its file: the window stays up
+        // and answers, and says what it is doing.
+        QVERIFY(window.isVisible());
+        QCOMPARE(form->lblStatus->text() == ExportForm::cancellingText(), answer);
+        gate.open();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+    QCOMPARE(dialogs.questions.size(), 1);
+    if (answer) {
+        QTRY_COMPARE(closed.size(), 1);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(finished.first().first().value<RunResult>(),
+                 endsWhileAsked ? RunResult::Success : RunResult::Cancelled);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('|')));
+        return;
+    }
+    QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Success);
+    QTRY_COMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
+    QVERIFY(window.isVisible());
+    QVERIFY(form && !form->isRunning());
+    QCOMPARE(form->statusList().lines().last().name, QString("RC201103.CTR"));
+    // The side bar still gives a fresh form, and its run ends with its message
+    // while the program stays.
+    window.gerarArquivos();
+    QTRY_VERIFY(form.isNull());
+    ExportForm* fresh = window.exportForm();
+    QVERIFY(fresh);
+    fillForm(fresh);
+    QSignalSpy second(fresh, &ExportForm::runFinished);
+    QTest::mouseClick(fresh->btnGeraArq, Qt::LeftButton);
+    QVERIFY(second.wait(60000));
+    QCOMPARE(dialogs.messages.last(), QString("Arquivos Gerados Com Sucesso!"));
+    QApplication::processEvents();
+    QVERIFY(window.isVisible());
+    QCOMPARE(closed.size(), 0);
+    QVERIFY(!fresh->statusList().lines().isEmpty());
+}
+
+// A cancelled run's log can be reviewed, and the month folder's files that it
+// did not rewrite are listed as an earlier run's, with their own date.
+void TestGui::cancelledRunShowsItsErrorsAndTheEarlierFiles() {
+    QTemporaryDir own;
+    const QString month = own.filePath("03");
+    QVERIFY(QDir().mkpath(month));
+    const QDateTime written(QDate(2011, 4, 2), QTime(10, 0));
+    const auto earlier = [&](const QString& name, const QByteArray& bytes) {
+        return writeDated(month + "/" + name, bytes, written);
+    };
+    QVERIFY(earlier("CL201103.LCO", "\"1\"\r\n\"2\"\r\n"));
+    QVERIFY(earlier("OR201103.BAS", "old\r\n")); // rewritten by the run
+    QVERIFY(earlier("BR201102.BAL", "x\r\n"));   // another month's
+    QVERIFY(earlier("FP201103.CPF", "x\r\n"));   // the payroll system's
+    QVERIFY(earlier("notas.txt", "x\r\n"));
     FileGate gate("GE201103.BAS");
     MainWindow window("ana");
     const auto letGo = qScopeGuard([&] { gate.open(); });
     window.show();
     ExportForm* form = openForm(window);
     QVERIFY(form);
+    form->edCaminho->setText(own.path() + "/");
+    form->chINICIAL->setChecked(true); // the opening budget's law record logs an error
     gate.attach(form);
-    QSignalSpy closed(&window, &MainWindow::closed);
     QSignalSpy finished(form, &ExportForm::runFinished);
     QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
-
-    QVERIFY(!window.close());
-    QCOMPARE(dialogs.questions.size(), 1);
-    // Nothing goes while the run finishes its file: the window stays up and
-    // answers, and says what it is doing.
-    QVERIFY(window.isVisible());
-    QCOMPARE(form->lblStatus->text() == ExportForm::cancellingText(), answer);
+    QTest::mouseClick(form->BitParar, Qt::LeftButton);
     gate.open();
     QVERIFY(finished.wait(60000));
-    if (answer) {
-        QTRY_COMPARE(closed.size(), 1);
-        QVERIFY(!window.isVisible());
-        QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Cancelled);
-        QVERIFY(!dialogs.messages.contains("Arquivos Gerados Com Sucesso!"));
-        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('|')));
-    } else {
-        QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Success);
-        QCOMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
-        QVERIFY(window.isVisible());
-        QCOMPARE(closed.size(), 0);
-    }
+    QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Cancelled);
+    QCOMPARE(dialogs.messages, QStringList{"Operação Cancelada!!"});
+
+    QVERIFY(!form->errorEntries().isEmpty());
+    QVERIFY(!form->btnVisualizar->isHidden());
+    QVERIFY(form->btnVisualizar->isEnabled());
+    QVERIFY(form->btnPacote->isHidden());
+    const StatusList& list = form->statusList();
+    QStringList fromEarlier;
+    for (const StatusLine& l : list.lines())
+        if (l.status == FileStatus::GeracaoAnterior)
+            fromEarlier << l.name;
+    QCOMPARE(fromEarlier, QStringList{"CL201103.LCO"});
+    const StatusLine& line = list.lines().last();
+    QCOMPARE(line.name, QString("CL201103.LCO"));
+    QCOMPARE(line.date, QString("02/04/2011"));
+    QCOMPARE(line.lines, QString("2"));
+    QCOMPARE(line.path, QDir::toNativeSeparators(month + "/CL201103.LCO"));
+    QCOMPARE(caption(line.status), QString("De Geração Anterior"));
+    // The run's own lines come first; the last of them is the file it finished.
+    QCOMPARE(list.lines().at(list.lines().size() - 2).name, QString("GE201103.BAS"));
+}
+
+// Before a month with errors is packaged the user is told which files are
+// "Dados incorretos"; the package's manifest keeps the run's outcome.
+void TestGui::packageAfterErrorsNamesTheIncorrectFiles() {
+    // A March commitment of the organ's entity to a supplier without CNPJ/CPF.
+    const char* const fixture[] = {
+        "UPDATE TABEMPRESA SET CODIGO_ORG = '01' WHERE EMPRESA = 1",
+        "INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CATEC) VALUES (2, 1, 'N', '3.3.90.30.00')",
+        "INSERT INTO DESFOR (CODIF, NOME) VALUES (1, 'FORNECEDOR SEM DOCUMENTO')",
+        "INSERT INTO DESPES (PKEMP, NEMPG, DATAE, FICHA, CODIF, CATEC, VADEM, TPEM)"
+        " VALUES (20, 7, '10.03.2011', 2, 1, '3.3.90.30.00', 100, 'OR')",
+    };
+    const auto restore = qScopeGuard([] {
+        for (const char* undo :
+             {"DELETE FROM DESPES", "DELETE FROM DESFOR", "DELETE FROM DESDIS",
+              "UPDATE TABEMPRESA SET CODIGO_ORG = NULL WHERE EMPRESA = 1"})
+            test::exec(undo);
+    });
+    for (const char* statement : fixture)
+        QVERIFY2(test::exec(statement), statement);
+    QTemporaryDir own;
+    MainWindow window("ana");
+    window.show();
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    form->edCaminho->setText(own.path() + "/");
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.first().first().value<RunResult>(), RunResult::WithErrors);
+    QVERIFY(!form->btnPacote->isHidden());
+    const QString zip = own.filePath("ENTREGA_201103.zip");
+
+    // "Não": nothing is written.
+    dialogs.messages.clear();
+    dialogs.yes = false;
+    QTest::mouseClick(form->btnPacote, Qt::LeftButton);
     QCOMPARE(dialogs.questions.size(), 1);
+    const QString question = dialogs.questions.first();
+    QVERIFY2(question.startsWith("A geração terminou com erros") &&
+                 question.contains("\"Dados incorretos\":\nNE201103.DCD\n") &&
+                 question.endsWith("Deseja gravar o pacote de entrega assim mesmo?"),
+             qPrintable(question));
+    QApplication::processEvents();
+    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(!QFile::exists(zip));
+
+    // "Sim": the package keeps the run's outcome.
+    dialogs.yes = true;
+    QTest::mouseClick(form->btnPacote, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, 30000);
+    QVERIFY2(dialogs.messages.first().startsWith("Pacote de entrega gravado"),
+             qPrintable(dialogs.messages.first()));
+    const QByteArray manifest = test::zipEntries(zip)["MANIFESTO.TXT"];
+    QVERIFY2(manifest.contains("\r\nResultado da geração: Arquivos Gerados Com Erro\r\n"
+                               "Arquivos com dados incorretos: NE201103.DCD\r\n"),
+             manifest.constData());
 }
 
 void TestGui::sairOrGerarArquivosDuringARun_data() {
     QTest::addColumn<bool>("gerar");
-    QTest::newRow("Sair") << false;
-    QTest::newRow("Gerar Arquivos") << true;
+    QTest::addColumn<bool>("answer"); // to the question "Sair" asks
+    QTest::newRow("Sair, Sim") << false << true;
+    QTest::newRow("Sair, Não: the run goes on") << false << false;
+    QTest::newRow("Gerar Arquivos") << true << true;
 }
 
 void TestGui::sairOrGerarArquivosDuringARun() {
     QFETCH(bool, gerar);
+    QFETCH(bool, answer);
+    dialogs.yes = answer;
     FileGate gate("CB201103.BAS");
     MainWindow window("ana");
     const auto letGo = qScopeGuard([&] { gate.open(); });
@@ -486,7 +697,23 @@ void TestGui::sairOrGerarArquivosDuringARun() {
         window.gerarArquivos();
     else
         window.sair();
+    // "Sair" asks what the window's close button asks, but for the form.
+    QCOMPARE(dialogs.questions,
+             gerar ? QStringList()
+                   : QStringList{"Há uma geração de arquivos em andamento.\nDeseja cancelá-la e "
+                                 "fechar a tela de geração?"});
     QVERIFY(form); // it finishes its file first
+    if (!answer) {
+        QVERIFY(form->lblStatus->text() != ExportForm::cancellingText());
+        QSignalSpy finished(form, &ExportForm::runFinished);
+        gate.open();
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Success);
+        QCOMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
+        QVERIFY(form);
+        QCOMPARE(window.workArea()->subWindowList().size(), 1);
+        return;
+    }
     QCOMPARE(form->lblStatus->text(), ExportForm::cancellingText());
     gate.open();
     QTRY_VERIFY_WITH_TIMEOUT(form.isNull(), 60000);
@@ -563,6 +790,9 @@ void TestGui::refusalSendsFocusToItsField() {
     QVERIFY(form);
     form->cboMesDAK->setCurrentIndex(month);
     form->edEmpresa->setText(empresa);
+    // The field keeps three characters: a longer code would be cut to "429", a
+    // valid one, and the check would open its report instead of refusing.
+    form->edMunicipio->setMaxLength(qMax(3, int(municipio.size())));
     form->edMunicipio->setText(municipio);
     form->btnAjuda->setFocus();
     QSignalSpy finished(form, &ExportForm::runFinished);
@@ -604,6 +834,48 @@ void TestGui::typedEntityShowsItsOwnName() {
         QCOMPARE(form->inputs().nomeEmpresa, QString(c.shown));
     }
     QVERIFY(dialogs.messages.isEmpty());
+}
+
+void TestGui::exportFormKeepsItsShapeAndButtons() {
+    MainWindow window("ana");
+    window.resize(800, 600);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    // Three digits in fields of their size, not the form's width.
+    QVERIFY(form->edMunicipio->width() < 120);
+    QVERIFY(form->edEmpresa->width() < 120);
+    // The groups below the name stay where they are when the name goes.
+    const auto groupsTop = [&] {
+        QApplication::processEvents();
+        return form->RzTipoEntidade->button(0)->mapTo(form, QPoint(0, 0)).y();
+    };
+    form->lblNome->setText("1 - PREFEITURA DE TESTE");
+    const int withName = groupsTop();
+    form->lblNome->clear();
+    QCOMPARE(groupsTop(), withName);
+    // "Cancelar" only while something runs; Enter in a field starts the run.
+    QVERIFY(!form->BitParar->isEnabled());
+    QVERIFY(form->btnGeraArq->isDefault());
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    form->edEmpresa->setFocus();
+    QTest::keyClick(form->edEmpresa, Qt::Key_Return);
+    QTRY_VERIFY(form->isRunning());
+    QVERIFY(form->BitParar->isEnabled());
+    QVERIFY(finished.wait(60000));
+    QVERIFY(!form->BitParar->isEnabled());
+    QCOMPARE(dialogs.messages, QStringList{"Arquivos Gerados Com Sucesso!"});
+    // The folder picker opens on the folder the form names.
+    QString shown;
+    const auto closer = answerModal<FolderPicker>([&](FolderPicker* picker) {
+        shown = picker->statusPath();
+        picker->sair();
+    });
+    form->escolherPasta();
+    QCOMPARE(shown, QDir::toNativeSeparators(root->path()) + "/");
 }
 
 void TestGui::monthChangeRule() {
@@ -854,7 +1126,7 @@ void TestGui::reportGroupsByTipoThenId() {
     QCOMPARE(groups.size(), 3);
     QCOMPARE(groups[0].entries.size(), 2);
     QCOMPARE(groups[2].tipo, QString("OÇAMENTO"));
-    ErrorReport report({"2011", "PREFEITURA DE TESTE", "RUA A, 1", "12.345.678/0001-90"}, entries);
+    ErrorReport report({"2011", "PREFEITURA DE TESTE", "RUA A, 1", "12.345.678/0001-90", {}}, entries);
     const QString text = report.document()->toPlainText();
     QVERIFY(text.contains("Exercício: 2011"));
     QVERIFY(text.contains("RELATORIO DE ERROS - EXPORTAÇÃO DAK"));
@@ -871,7 +1143,7 @@ void TestGui::reportGroupsByTipoThenId() {
 }
 
 void TestGui::previewSavesThePdf() {
-    ErrorReport report({"2011", "PREFEITURA DE TESTE", "", ""},
+    ErrorReport report({"2011", "PREFEITURA DE TESTE", "", "", {}},
                        {{28, "E", "EMPENHO", "EMPENHO: 1", "sem CPF", "Compras"}});
     QPrinter printer(QPrinter::HighResolution);
     ReportPreview preview(report, &printer);
@@ -902,6 +1174,171 @@ void TestGui::previewSavesThePdf() {
     QVERIFY(dialogs.messages.isEmpty());
 }
 
+void TestGui::pdfStartsInTheExportRootNamedForTheMonth() {
+    QTemporaryDir exportRoot;
+    const struct {
+        QString title;
+        QString folder;
+        QString initial;
+    } cases[] = {
+        {ErrorReport::defaultTitle(), exportRoot.path(), exportRoot.filePath("RELATORIO_DE_ERROS_201103.pdf")},
+        {verificaCadastrosTitle(), exportRoot.path(),
+         exportRoot.filePath("VERIFICACAO_DOS_CADASTROS_201103.pdf")},
+        // A root that is not there: the home folder.
+        {ErrorReport::defaultTitle(), exportRoot.filePath("sumiu"),
+         QDir::home().filePath("RELATORIO_DE_ERROS_201103.pdf")},
+    };
+    for (const auto& c : cases) {
+        ErrorReport report({"2011", "PREFEITURA DE TESTE", "", "", "03 - Março"},
+                           {{28, "E", "EMPENHO", "EMPENHO: 1", "sem CPF", "Compras"}}, c.title);
+        QPrinter printer(QPrinter::HighResolution);
+        ReportPreview preview(report, &printer);
+        preview.setPdfFolder(c.folder);
+        dialogs.saveAs.reset();
+        dialogs.saveInitial.clear();
+        preview.savePdf();
+        QCOMPARE(dialogs.saveInitial, c.initial);
+    }
+}
+
+void TestGui::previewAndPackageInformationCloseByButton() {
+    const auto fechar = [](QWidget* w) -> QPushButton* {
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == "&Fechar")
+                return b;
+        return nullptr;
+    };
+    ErrorReport report({"2011", "PREFEITURA DE TESTE", "", "", {}}, {});
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPreview preview(report, &printer);
+    PackageInfo info;
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&preview, &info}) {
+        dialog->show();
+        QPushButton* button = fechar(dialog);
+        QVERIFY2(button, dialog->windowTitle().toUtf8());
+        QVERIFY(button->isVisible());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+    }
+}
+
+namespace {
+// The letter after a text's "&", lower case; none when it has no mnemonic.
+QChar mnemonic(const QString& text) {
+    const qsizetype at = text.indexOf('&');
+    return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+}
+
+// Every push or side-bar button with a text has a mnemonic, each letter once
+// among `taken` and the buttons; "..." buttons have no letter to give.
+void checkButtons(QWidget* window, QSet<QChar> taken) {
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QPushButton*>(b) && b->objectName() != QString(b->text()).remove('&'))
+            continue; // the frames' own buttons (inner windows, scroll bars)
+        if (b->text().isEmpty() || b->text() == "...")
+            continue;
+        const QChar letter = mnemonic(b->text());
+        QVERIFY2(!letter.isNull(), qPrintable(window->windowTitle() + ": " + b->text()));
+        QVERIFY2(!taken.contains(letter), qPrintable(window->windowTitle() + ": " + b->text()));
+        taken.insert(letter);
+    }
+}
+} // namespace
+
+void TestGui::menuAndButtonsHaveMnemonics() {
+    MainWindow window("ana");
+    window.show();
+    QVERIFY(openForm(window));
+    // The menu: every group and entry, each letter once in its menu.
+    QSet<QChar> groups;
+    const QList<QAction*> menus = window.menuBar()->actions();
+    QCOMPARE(menus.size(), 3);
+    for (QAction* group : menus) {
+        const QChar letter = mnemonic(group->text());
+        QVERIFY2(!letter.isNull() && !groups.contains(letter), qPrintable(group->text()));
+        groups.insert(letter);
+        QSet<QChar> entries;
+        for (QAction* entry : group->menu()->actions()) {
+            const QChar e = mnemonic(entry->text());
+            QVERIFY2(!e.isNull() && !entries.contains(e), qPrintable(entry->text()));
+            entries.insert(e);
+        }
+    }
+    // The side bar and the export form share the window with the menu.
+    checkButtons(&window, groups);
+    PayrollComparisonForm payroll;
+    checkButtons(&payroll, {});
+    CopyFileForm copy("a", "b");
+    checkButtons(&copy, {});
+    ErrorReport report({"2011", "PREFEITURA DE TESTE", "", "", {}}, {});
+    QPrinter printer(QPrinter::HighResolution);
+    ReportPreview preview(report, &printer);
+    checkButtons(&preview, {});
+    PackageInfo info;
+    checkButtons(&info, {});
+    FolderPicker picker;
+    checkButtons(&picker, {});
+}
+
+void TestGui::altLetterReachesTheMenuAndTheSideBar() {
+    MainWindow window("ana");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+    QAction* open = window.menuBar()->activeAction();
+    QVERIFY(open);
+    QCOMPARE(open->text(), QString("   &Cadastros"));
+    QTRY_VERIFY(open->menu()->isVisible());
+    QTest::keyClick(open->menu(), Qt::Key_Escape);
+    QTest::keyClick(window.menuBar(), Qt::Key_Escape);
+    QTRY_VERIFY(!open->menu()->isVisible());
+    // The side bar's "Gerar Arquivos" by Alt+G.
+    QVERIFY(!window.exportForm());
+    QTest::keyClick(&window, Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(window.exportForm());
+}
+
+void TestGui::fileDialogIsQtsOwnInPortuguese() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("03"));
+    QVERIFY(writeDated(dir.filePath("relatorio.pdf"), "%PDF",
+                       QDateTime(QDate(2011, 4, 2), QTime(10, 0))));
+    // The columns: no system locale's "13 Dec", no "Folder".
+    QFileSystemModel files;
+    files.setRootPath(dir.path());
+    QAbstractProxyModel* columns = portugueseFileColumns(&files);
+    columns->setSourceModel(&files);
+    QTRY_COMPARE(files.rowCount(files.index(dir.path())), 2);
+    const QModelIndex pdf = columns->mapFromSource(files.index(dir.filePath("relatorio.pdf")));
+    const QModelIndex folder = columns->mapFromSource(files.index(dir.filePath("03")));
+    QCOMPARE(pdf.siblingAtColumn(2).data().toString(), QString("Arquivo PDF"));
+    QCOMPARE(pdf.siblingAtColumn(3).data().toString(), QString("02/04/2011 10:00"));
+    QCOMPARE(folder.siblingAtColumn(2).data().toString(), QString("Pasta"));
+    QCOMPARE(pdf.siblingAtColumn(0).data().toString(), QString("relatorio.pdf"));
+
+    // "Salvar PDF" asks in Qt's own dialog, in the folder and with the name offered.
+    Dialogs::install(nullptr);
+    const auto back = qScopeGuard([this] { Dialogs::install(&dialogs); });
+    bool qtOwn = false, withColumns = false;
+    QString shownFolder, offered;
+    const auto closer = answerModal<QFileDialog>([&](QFileDialog* box) {
+        qtOwn = box->testOption(QFileDialog::DontUseNativeDialog);
+        withColumns = box->proxyModel() != nullptr;
+        shownFolder = box->directory().absolutePath();
+        offered = box->selectedFiles().value(0);
+        box->reject();
+    });
+    const auto chosen = Dialogs::current().askSaveFileName(
+        "Salvar PDF", dir.filePath("RELATORIO_DE_ERROS_201103.pdf"), "Arquivos PDF (*.pdf)");
+    QVERIFY(!chosen);
+    QVERIFY(qtOwn);
+    QVERIFY(withColumns);
+    QCOMPARE(shownFolder, QDir(dir.path()).absolutePath());
+    QCOMPARE(offered, dir.filePath("RELATORIO_DE_ERROS_201103.pdf"));
+}
+
 void TestGui::qtTextsInPortuguese() {
     QVERIFY(installQtTranslations(*qApp));
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
@@ -919,20 +1356,78 @@ void TestGui::verificarCadastrosShowsTheFindings() {
     // The test entities have no organ: the check lists them in its own report,
     // previewed for printing, and the form is idle again afterwards.
     QString previewTitle;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, form, [&] {
-        if (auto* preview = qobject_cast<ReportPreview*>(QApplication::activeModalWidget())) {
-            previewTitle = preview->windowTitle();
-            preview->reject();
-        }
+    const auto closer = answerModal<ReportPreview>([&](ReportPreview* preview) {
+        previewTitle = preview->windowTitle();
+        preview->reject();
     });
-    closer.start(20);
     QTest::mouseClick(form->btnVerificar, Qt::LeftButton);
     QVERIFY(!form->btnGeraArq->isEnabled()); // no run while the check reads
     QTRY_COMPARE_WITH_TIMEOUT(previewTitle, verificaCadastrosTitle(), 30000);
     QTRY_VERIFY(form->btnGeraArq->isEnabled());
     QVERIFY(form->btnVerificar->isEnabled());
     QVERIFY(dialogs.messages.isEmpty());
+}
+
+// The report heads its pages with the run's reference month and financial
+// year; a client record without its year (MEXER 0) printed "Exercício: 0".
+void TestGui::reportNamesTheRunsMonthAndYear() {
+    QVERIFY(test::exec("UPDATE CADCLI SET MEXER = 0"));
+    const auto restore = qScopeGuard([] { test::exec("UPDATE CADCLI SET MEXER = NULL"); });
+    QTemporaryDir own;
+    MainWindow window("ana");
+    window.show();
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    form->edCaminho->setText(own.path() + "/");
+    form->chINICIAL->setChecked(true); // the opening budget logs an error
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.first().first().value<RunResult>(), RunResult::WithErrors);
+    // The month box moves on after the run: the report stays the run's.
+    form->cboMesDAK->setCurrentIndex(5);
+    QStringList heads;
+    const auto closer = answerModal<ReportPreview>([&](ReportPreview* preview) {
+        const QString text = preview->report().document()->toPlainText();
+        // A <br> is a line separator in the plain text.
+        heads << text.left(text.indexOf("RELATORIO"))
+                     .replace(QChar::LineSeparator, '\n')
+                     .trimmed();
+        preview->reject();
+    });
+    // "Visualizar Erros", then "Verificar Cadastros" for June.
+    QTest::mouseClick(form->btnVisualizar, Qt::LeftButton);
+    QTRY_COMPARE(heads.size(), 1);
+    QTest::mouseClick(form->btnVerificar, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(heads.size(), 2, 30000);
+    QCOMPARE(heads[0].section('\n', 0, 1), QString("Exercício: 2011\nMês de Referência: 03 - Março"));
+    QCOMPARE(heads[1].section('\n', 0, 1), QString("Exercício: 2011\nMês de Referência: 06 - Junho"));
+}
+
+// The start-up message comes before any window of the program: Enter must
+// close it even when its button does not hold the focus.
+void TestGui::enterClosesAMessageWhateverHasTheFocus() {
+    Dialogs::install(nullptr);
+    const auto back = qScopeGuard([this] { Dialogs::install(&dialogs); });
+    bool closedByEnter = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // The text has the focus, as a click on it gives it.
+        auto* text = box->findChild<QLabel*>("qt_msgbox_label");
+        if (text) {
+            text->setFocusPolicy(Qt::ClickFocus);
+            text->setFocus();
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box,
+                        Qt::Key_Return);
+        closedByEnter = !box->isVisible();
+        if (!closedByEnter)
+            box->done(0); // never left waiting for an answer
+    });
+    Dialogs::current().show(Connection::startFailure("Device or resource busy"));
+    QVERIFY(closedByEnter);
 }
 
 void TestGui::texts() {

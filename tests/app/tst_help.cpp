@@ -206,7 +206,7 @@ void TestHelp::f1OpensTheFormsTopic() {
     open.first()->browser()->setSource(helpPageUrl(helpContents().page));
     const QList<QPushButton*> buttons = form->findChildren<QPushButton*>();
     const auto ajuda = std::find_if(buttons.begin(), buttons.end(), [](QPushButton* b) {
-        return b->text() == QStringLiteral("Ajuda");
+        return QString(b->text()).remove(QLatin1Char('&')) == QStringLiteral("Ajuda");
     });
     if (ajuda != buttons.end()) {
         QTest::mouseClick(*ajuda, Qt::LeftButton);

@@ -189,9 +189,9 @@ void TestCli::missingDatabase() {
     const Result r = run(baseArgs(root.path()), program.path());
     QCOMPARE(r.exitCode, 4);
     QVERIFY2(
-        r.err.contains(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema "
-                                      "será finalizado. Motivo: o arquivo da base de dados não "
-                                      "existe nesta pasta")),
+        r.err.contains(QStringLiteral("Motivo: o arquivo da base de dados não existe nesta "
+                                      "pasta. Base de Dados do sistema não encontrada !!! O "
+                                      "Sistema será finalizado. Mensagem da base de dados: ")),
         qPrintable(r.err));
     QVERIFY(QDir(root.path()).isEmpty());
     QVERIFY(!r.err.contains(QStringLiteral("Velt.ini não foi encontrado")));

@@ -20,6 +20,8 @@ private slots:
     void missingDatabaseEndsWithTheMessage_data();
     void missingDatabaseEndsWithTheMessage();
     void emptyYearIsNotFound();
+    void startFailureLeadsWithTheReason_data();
+    void startFailureLeadsWithTheReason();
 };
 
 void TestConnection::testaBaseDadosBothWays() {
@@ -51,9 +53,9 @@ void TestConnection::missingDatabaseEndsWithTheMessage_data() {
     QTest::addColumn<QByteArray>("file"); // the database file's bytes; empty: no file
     QTest::addColumn<QString>("reason");
     QTest::newRow("no file") << QByteArray()
-                             << "o arquivo da base de dados não existe nesta pasta (";
+                             << "o arquivo da base de dados não existe nesta pasta.";
     QTest::newRow("not a database")
-        << QByteArray(8192, 'x') << "o arquivo não é uma base de dados válida (";
+        << QByteArray(8192, 'x') << "o arquivo não é uma base de dados válida.";
 }
 
 void TestConnection::missingDatabaseEndsWithTheMessage() {
@@ -67,12 +69,16 @@ void TestConnection::missingDatabaseEndsWithTheMessage() {
     const ConnectionStart start = Connection::start();
     QVERIFY(!start.ok());
     QCOMPARE(start.failure->caption, QStringLiteral("Erro na Base de Dados"));
-    // The headline, then the engine's reason on the same message.
-    QVERIFY2(
-        start.failure->text.startsWith(QStringLiteral("Base de Dados do sistema não encontrada !!! "
-                                                      "O Sistema será finalizado.\nMotivo: ") +
-                                       reason),
-        qPrintable(start.failure->text));
+    // The reason in Portuguese, the headline, and the engine's own text last.
+    QVERIFY2(start.failure->text.startsWith(QStringLiteral("Motivo: ") + reason +
+                                            QStringLiteral("\nBase de Dados do sistema não "
+                                                           "encontrada !!! O Sistema será "
+                                                           "finalizado.\n")),
+             qPrintable(start.failure->text));
+    QVERIFY(!start.engineError.isEmpty());
+    QVERIFY2(start.failure->text.endsWith(QStringLiteral("\nMensagem da base de dados: ") +
+                                          start.engineError),
+             qPrintable(start.failure->text));
     QCOMPARE(start.failure->icon, MessageIcon::Error);
     QVERIFY(!Connection::database().isOpen());
 }
@@ -83,6 +89,41 @@ void TestConnection::emptyYearIsNotFound() {
     QVERIFY(program.writeVeltIni(
         QStringLiteral("[VELT]\nAno=\nCaminho_Base_Dados=%1/dados/\n").arg(program.folder())));
     QVERIFY(!Connection::start().ok());
+}
+
+void TestConnection::startFailureLeadsWithTheReason_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("lines");
+    const QString headline =
+        QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.");
+    // Another program holds the file: it was told as "not found", the reason after it.
+    const QString busy = QStringLiteral(
+        "I/O error during \"open\" operation for file \"/dados/VELT2011.FDB\" -Error while "
+        "trying to open file -Device or resource busy");
+    QTest::newRow("in use") << busy
+                            << QStringList{"Motivo: a base de dados está em uso por outro programa.",
+                                           headline, "Mensagem da base de dados: " + busy};
+    QTest::newRow("password") << "Your user name and password are not defined."
+                              << QStringList{"Motivo: usuário ou senha recusados (chaves Usuario e "
+                                             "Senha do Velt.ini).",
+                                             headline,
+                                             "Mensagem da base de dados: Your user name and "
+                                             "password are not defined."};
+    // An engine text without a known meaning: the headline leads.
+    QTest::newRow("unknown") << "internal gds software consistency check"
+                             << QStringList{headline, "Mensagem da base de dados: internal gds "
+                                                      "software consistency check"};
+    QTest::newRow("no engine text") << QString() << QStringList{headline};
+}
+
+void TestConnection::startFailureLeadsWithTheReason() {
+    QFETCH(QString, engine);
+    QFETCH(QStringList, lines);
+    test::ProgramFixture program; // with its Velt.ini: no line about a missing one
+    const UserMessage m = Connection::startFailure(engine);
+    QCOMPARE(m.text.split(QLatin1Char('\n')), lines);
+    QCOMPARE(m.caption, QStringLiteral("Erro na Base de Dados"));
+    QCOMPARE(m.icon, MessageIcon::Error);
 }
 
 QTEST_GUILESS_MAIN(TestConnection)

@@ -17,7 +17,7 @@ namespace {
 
 DeliveryInfo info() {
     return {QStringLiteral("035"), QStringLiteral("1 - PREFEITURA MUNICIPAL"),
-            QStringLiteral("8.0.0.0"), QDateTime(QDate(2011, 4, 5), QTime(9, 30))};
+            QStringLiteral("8.0.0.0"), QDateTime(QDate(2011, 4, 5), QTime(9, 30)), {}};
 }
 
 } // namespace
@@ -29,6 +29,9 @@ private slots:
     void manifestDescribesTheZippedBytes();
     void refusals_data();
     void refusals();
+    void outcomeIsToldBeforeAndInThePackage_data();
+    void outcomeIsToldBeforeAndInThePackage();
+    void outcomeFromTheStatusLines();
 };
 
 void TestDeliveryPackage::packsTheMonthsFilesWithTheirManifest() {
@@ -68,6 +71,7 @@ void TestDeliveryPackage::packsTheMonthsFilesWithTheirManifest() {
                         "Município: 035\r\n"
                         "Entidade: 1 - PREFEITURA MUNICIPAL\r\n"
                         "Versão do programa: 8.0.0.0\r\n"
+                        "Resultado da geração: Arquivos Gerados Com Sucesso\r\n"
                         "ARQUIVO;TIPO;REGISTROS;BYTES;SHA256\r\n"
                         "BR201103.BAL;301;2;") +
                  QByteArray::number(br.size()) + ";" + sha(br) + "\r\n" +
@@ -147,6 +151,91 @@ void TestDeliveryPackage::refusals() {
         QCOMPARE(left, QStringList({"ENTREGA_201103.zip"}));
     else
         QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+}
+
+void TestDeliveryPackage::outcomeIsToldBeforeAndInThePackage_data() {
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("incorrect");
+    QTest::addColumn<QStringList>("earlier");
+    QTest::addColumn<QByteArray>("lines");    // the manifest's lines after the version's
+    QTest::addColumn<QStringList>("question"); // what the question says, in order; none when empty
+    QTest::newRow("success") << int(RunResult::Success) << QStringList() << QStringList()
+                             << QByteArray("Resultado da geração: Arquivos Gerados Com Sucesso\r\n")
+                             << QStringList();
+    QTest::newRow("errors with incorrect files")
+        << int(RunResult::WithErrors) << QStringList{"BR201103.BAL", "NE201103.DCD"}
+        << QStringList()
+        << QByteArray("Resultado da geração: Arquivos Gerados Com Erro\r\n"
+                      "Arquivos com dados incorretos: BR201103.BAL, NE201103.DCD\r\n")
+        << QStringList{"A geração terminou com erros", "\"Dados incorretos\":\nBR201103.BAL, "
+                                                       "NE201103.DCD",
+                       "assim mesmo?"};
+    // Errors found by the cross-check only: no file is marked, the run still had errors.
+    QTest::newRow("errors, no file marked")
+        << int(RunResult::WithErrors) << QStringList() << QStringList()
+        << QByteArray("Resultado da geração: Arquivos Gerados Com Erro\r\n")
+        << QStringList{"A geração terminou com erros", "assim mesmo?"};
+    QTest::newRow("success beside an earlier run's file")
+        << int(RunResult::Success) << QStringList() << QStringList{"CL201103.LCO"}
+        << QByteArray("Resultado da geração: Arquivos Gerados Com Sucesso\r\n"
+                      "Arquivos de geração anterior: CL201103.LCO\r\n")
+        << QStringList{"geração anterior, que também irão no pacote:\nCL201103.LCO",
+                       "assim mesmo?"};
+}
+
+void TestDeliveryPackage::outcomeIsToldBeforeAndInThePackage() {
+    QFETCH(int, result);
+    QFETCH(QStringList, incorrect);
+    QFETCH(QStringList, earlier);
+    QFETCH(QByteArray, lines);
+    QFETCH(QStringList, question);
+    DeliveryInfo withOutcome = info();
+    withOutcome.outcome = {RunResult(result), incorrect, earlier};
+    const QString asked = packagingQuestion(withOutcome.outcome);
+    QCOMPARE(asked.isEmpty(), question.isEmpty());
+    qsizetype at = 0;
+    for (const QString& part : question) {
+        const qsizetype found = asked.indexOf(part, at);
+        QVERIFY2(found >= 0, qPrintable(part + " | " + asked));
+        at = found + part.size();
+    }
+
+    QTemporaryDir root;
+    const QString month = root.filePath("03");
+    QDir().mkpath(month);
+    QVERIFY(writeBytes(month + "/BR201103.BAL", "\"301\"\r\n"));
+    const DeliveryResult r = writeDeliveryPackage(month, "201103", withOutcome);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    const QByteArray manifest = test::zipEntries(r.zipPath)["MANIFESTO.TXT"];
+    const QByteArray version = "Versão do programa: 8.0.0.0\r\n";
+    const QByteArray header = "ARQUIVO;TIPO;REGISTROS;BYTES;SHA256\r\n";
+    QVERIFY2(manifest.contains(version + lines + header), manifest.constData());
+}
+
+// The marked files of the month folder count; the opening budget's folder,
+// written by the same run, is not in the package.
+void TestDeliveryPackage::outcomeFromTheStatusLines() {
+    QTemporaryDir root;
+    const QString month = root.filePath("03");
+    const auto line = [](const QString& folder, const QString& name, FileStatus status) {
+        StatusLine l;
+        l.name = name;
+        l.status = status;
+        l.path = QDir::toNativeSeparators(folder + "/" + name);
+        return l;
+    };
+    const QList<StatusLine> lines{
+        line(root.filePath("00"), "OR201103.BAS", FileStatus::DadosIncorretos),
+        line(month, "OR201103.BAS", FileStatus::ComSucesso),
+        line(month, "NE201103.DCD", FileStatus::DadosIncorretos),
+        line(month, "BR201103.BAL", FileStatus::DadosIncorretos),
+        line(month, "CL201103.LCO", FileStatus::GeracaoAnterior),
+    };
+    const DeliveryOutcome outcome = deliveryOutcome(RunResult::WithErrors, lines, month + "/",
+                                                    {month + "/CL201103.LCO"});
+    QCOMPARE(outcome.result, RunResult::WithErrors);
+    QCOMPARE(outcome.dadosIncorretos, QStringList({"NE201103.DCD", "BR201103.BAL"}));
+    QCOMPARE(outcome.anteriores, QStringList{"CL201103.LCO"});
 }
 
 QTEST_GUILESS_MAIN(TestDeliveryPackage)

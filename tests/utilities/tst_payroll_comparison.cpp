@@ -9,6 +9,8 @@
 #include "export/files/FileGroups.h"
 #include "utilities/CopyFileForm.h"
 #include "utilities/FileCopy.h"
+#include "utilities/MergeLauncher.h"
+#include "data/ProgramFolder.h"
 #include "utilities/PayrollComparisonForm.h"
 #include "utilities/PayrollFile.h"
 #include "utilities/PayrollLiquidations.h"
@@ -81,6 +83,7 @@ private slots:
     void liquidationsAreTheLiquidationFilesPayroll();
     void copyReplacesOnlyWhenWhole();
     void formComparesToTheCent();
+    void mergeProgramMessageSaysWhereItGoes();
 };
 
 void TestPayrollComparison::amounts_data() {
@@ -374,8 +377,43 @@ void TestPayrollComparison::formComparesToTheCent() {
         QCOMPARE(form.pnlResultado->text(), c.result);
     }
     QVERIFY(QFile::exists(payrollWorkFilePath()));
+    // The file's amounts read as the liquidations' do, thousands grouped.
+    QCOMPARE(form.gridArquivo->model()->index(0, 7).data().toString(),
+             QStringLiteral("1.234,56"));
+    QCOMPARE(form.gridLiquidacoes->model()->index(0, 10).data().toString(),
+             QStringLiteral("1.234,56"));
     form.limpar();
     QCOMPARE(form.pnlResultado->text(), QString());
+    // Each grid has a title of its own.
+    QStringList titles;
+    for (QLabel* label : form.findChildren<QLabel*>())
+        if (label->text().startsWith(QStringLiteral("Lista ")))
+            titles << label->text();
+    QCOMPARE(titles.size(), 2);
+    QVERIFY(titles[0] != titles[1]);
+}
+
+void TestPayrollComparison::mergeProgramMessageSaysWhereItGoes() {
+    const QString head = QStringLiteral(
+        "O arquivo Necessário para Execução do Programa não foi Localizado\" !\r\rArquivo: "
+        "\"JuntaFornec.exe\"\r");
+    QCOMPARE(app::mergeProgramMissingText(QStringLiteral("http://intranet/JuntaFornec.exe"),
+                                          QStringLiteral("/opt/kavra")),
+             head + QStringLiteral("Faça um Donwload do Arquivo em: "
+                                   "\"http://intranet/JuntaFornec.exe\"!"));
+    QCOMPARE(app::mergeProgramMissingText({}, QStringLiteral("/opt/kavra")),
+             head + QStringLiteral("Copie o arquivo para a pasta do programa: \"") +
+                 QDir::toNativeSeparators(QStringLiteral("/opt/kavra")) + QStringLiteral("\"!"));
+    // The menu entry, with no address configured: no made-up site.
+    RecordingDialogs dialogs;
+    app::Dialogs::install(&dialogs);
+    const auto restore = qScopeGuard([] { app::Dialogs::install(nullptr); });
+    app::acertaCadastrosDuplicados();
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY2(dialogs.messages[0].endsWith(QDir::toNativeSeparators(programFolder()) +
+                                          QStringLiteral("\"!")),
+             qPrintable(dialogs.messages[0]));
+    QVERIFY(!dialogs.messages[0].contains(QStringLiteral("example")));
 }
 
 QTEST_MAIN(TestPayrollComparison)
