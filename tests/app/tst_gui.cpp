@@ -790,9 +790,6 @@ void TestGui::refusalSendsFocusToItsField() {
     QVERIFY(form);
     form->cboMesDAK->setCurrentIndex(month);
     form->edEmpresa->setText(empresa);
-    // The field keeps three characters: a longer code would be cut to "429", a
-    // valid one, and the check would open its report instead of refusing.
-    form->edMunicipio->setMaxLength(qMax(3, int(municipio.size())));
     form->edMunicipio->setText(municipio);
     form->btnAjuda->setFocus();
     QSignalSpy finished(form, &ExportForm::runFinished);
