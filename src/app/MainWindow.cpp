@@ -243,6 +243,13 @@ void MainWindow::gerarArquivos() {
     if (m_closing)
         return;
     if (QMdiSubWindow* open = visibleInnerWindow()) {
+        // A run is not lost to one click: asked as "Sair" asks.
+        ExportForm* running = runningExport();
+        if (running && open->widget() == running &&
+            !askToStopRun(running,
+                          QStringLiteral("Deseja cancelá-la e abrir uma nova tela de geração?"),
+                          [] {}))
+            return;
         if (!open->close()) {
             // A running export stops after its current file and then closes
             // its window; the fresh form opens when that window has gone.

@@ -1,10 +1,10 @@
 #include "registers/CaminhoNotas.h"
 
 #include "export/ExportParams.h"
+#include "registers/RegisterForm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
 
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,8 +30,9 @@ CaminhoNotas::CaminhoNotas(QWidget* parent) : QDialog(parent) {
     row->addWidget(edCaminho);
     row->addWidget(browse);
     auto* save = new QPushButton(QStringLiteral("&Salvar"), this);
-    auto* help = new QPushButton(QStringLiteral("Ajuda"), this);
+    auto* help = new QPushButton(QStringLiteral("A&juda"), this);
     connect(browse, &QPushButton::clicked, this, &CaminhoNotas::procurar);
+    pickWithF2(edCaminho, browse);
     connect(save, &QPushButton::clicked, this, &CaminhoNotas::salvar);
     ligaAjuda(this, help, QStringLiteral("::/IDH_Topic2170.htm"));
     auto* buttons = new QHBoxLayout;
@@ -46,8 +47,8 @@ CaminhoNotas::CaminhoNotas(QWidget* parent) : QDialog(parent) {
 
 void CaminhoNotas::procurar() {
     // Programs here carry no ".exe": any file may be chosen.
-    const QString file = QFileDialog::getOpenFileName(this, windowTitle(), edCaminho->text(),
-                                                      QStringLiteral("Aplicativos (*)"));
+    const QString file = app::chooseFile(this, windowTitle(), edCaminho->text(),
+                                         QStringLiteral("Aplicativos (*)"), false);
     if (!file.isEmpty())
         edCaminho->setText(file);
 }

@@ -65,7 +65,7 @@ Folha::Folha(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m_db(db
     fields->addRow(QStringLiteral("Tipo de Folha de Pagamento:"), cboTipo);
     fields->addRow(QString(), btnAdicionar);
 
-    btnAjuda = button(QStringLiteral("Ajuda"), this);
+    btnAjuda = button(QStringLiteral("A&juda"), this);
     btnExcluir = button(QStringLiteral("&Excluir Item"), this);
     btnVoltar = button(QStringLiteral("&Voltar"), this);
     auto* bottom = new QHBoxLayout;

@@ -48,7 +48,7 @@ Lista::Lista(QWidget* parent) : QDialog(parent) {
     auto* hint = new QLabel(QStringLiteral("Informar: 100000101, iniciar com 1 para o Executivo\n"
                                            "200000101, iniciar com 2 para o Legislativo"),
                             this);
-    auto* help = new QPushButton(QStringLiteral("Ajuda"), this);
+    auto* help = new QPushButton(QStringLiteral("A&juda"), this);
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
     for (QPushButton* b : {help, ok, back})

@@ -270,7 +270,7 @@ M9::M9(ExtraSide side, QWidget* parent, const QSqlDatabase& db)
         salvar();
     });
 
-    btnAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
+    btnAjuda = new QPushButton(QStringLiteral("A&juda"), this);
     btnSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
     btnVoltar = new QPushButton(QStringLiteral("&Voltar"), this);
     for (QPushButton* b : {btnMarcar, btnDesmarcar, btnAjuda, btnSalvar, btnVoltar})

@@ -122,7 +122,7 @@ MappingForm::MappingForm(MappingTable mapping, const QString& caption, const QSt
 
     auto* lblNota = new QLabel(note.join(QLatin1Char('\n')), this);
     lblNota->setObjectName(QStringLiteral("lblNota"));
-    btnAjuda = new QPushButton(QStringLiteral("Ajuda"), this);
+    btnAjuda = new QPushButton(QStringLiteral("A&juda"), this);
     btnOk = new QPushButton(QStringLiteral("&OK"), this);
     btnVoltar = new QPushButton(QStringLiteral("&Voltar"), this);
     for (QPushButton* b : {btnAjuda, btnOk, btnVoltar})
@@ -333,7 +333,7 @@ FLFonte::FLFonte(QWidget* parent) : QDialog(parent) {
         grid->selectRow(0);
     connect(grid, &QTableView::doubleClicked, this, &QDialog::accept);
 
-    auto* ajuda = new QPushButton(QStringLiteral("Ajuda"), this);
+    auto* ajuda = new QPushButton(QStringLiteral("A&juda"), this);
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
     ajuda->setAutoDefault(false);

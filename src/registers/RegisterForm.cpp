@@ -160,7 +160,7 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     listLayout->addLayout(status);
     tabs->addTab(listPage, QStringLiteral(" Visualizar "));
 
-    btnAjuda = button(QStringLiteral("Ajuda"), this);
+    btnAjuda = button(QStringLiteral("A&juda"), this);
     btnOk = button(QStringLiteral("&Ok"), this);
     btnCancelar = button(QStringLiteral("&Cancelar"), this);
     btnVoltar = button(buttons.voltar, this);

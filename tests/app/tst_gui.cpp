@@ -674,10 +674,11 @@ void TestGui::packageAfterErrorsNamesTheIncorrectFiles() {
 
 void TestGui::sairOrGerarArquivosDuringARun_data() {
     QTest::addColumn<bool>("gerar");
-    QTest::addColumn<bool>("answer"); // to the question "Sair" asks
+    QTest::addColumn<bool>("answer"); // to the question both ask
     QTest::newRow("Sair, Sim") << false << true;
     QTest::newRow("Sair, Não: the run goes on") << false << false;
-    QTest::newRow("Gerar Arquivos") << true << true;
+    QTest::newRow("Gerar Arquivos, Sim") << true << true;
+    QTest::newRow("Gerar Arquivos, Não: the run goes on") << true << false;
 }
 
 void TestGui::sairOrGerarArquivosDuringARun() {
@@ -697,10 +698,11 @@ void TestGui::sairOrGerarArquivosDuringARun() {
         window.gerarArquivos();
     else
         window.sair();
-    // "Sair" asks what the window's close button asks, but for the form.
+    // Both ask what the window's close button asks, but for the form.
     QCOMPARE(dialogs.questions,
-             gerar ? QStringList()
-                   : QStringList{"Há uma geração de arquivos em andamento.\nDeseja cancelá-la e "
+             QStringList{gerar ? "Há uma geração de arquivos em andamento.\nDeseja cancelá-la e "
+                                 "abrir uma nova tela de geração?"
+                               : "Há uma geração de arquivos em andamento.\nDeseja cancelá-la e "
                                  "fechar a tela de geração?"});
     QVERIFY(form); // it finishes its file first
     if (!answer) {
