@@ -19,7 +19,6 @@ public:
     // The printer outlives the preview; the report is drawn on it.
     ReportPreview(ErrorReport& report, QPrinter* printer, QWidget* parent = nullptr);
 
-    QAction* savePdfAction() const { return m_savePdf; }
     ErrorReport& report() const { return m_report; }
     // Asks for a file and writes the report there; a failed write is told.
     void savePdf();
