@@ -465,38 +465,23 @@ std::unique_ptr<FileWorkers> ExportRun::startConnections(std::optional<ReadSnaps
     if (m_jobs > 1) {
         auto workers = std::make_unique<FileWorkers>(*this, m_db.connectionName(), m_jobs, m_parar);
         QString why, engineError;
-        if (!workers->allOpen(&engineError)) {
-            why = QStringLiteral("as outras conexões com a base de dados não abriram (%1)")
-                      .arg(engineError);
-        } else if (!seesEveryTransaction(m_db)) {
-            why = QStringLiteral("o usuário da base de dados não vê as transações das outras "
-                                 "conexões");
-        } else {
-            for (int attempt = 0; attempt < kSnapshotAttempts; ++attempt) {
-                const TransactionView before = activeTransactions(m_db);
-                QList<qint64> ours;
-                for (int i = 0; i < workers->size(); ++i) {
-                    if (i > 0 && m_betweenStarts)
-                        m_betweenStarts();
-                    ours << workers->startSnapshot(i);
-                }
-                if (m_betweenStarts)
-                    m_betweenStarts();
-                snapshot.emplace(m_db);
-                // Read in the run's own snapshot, the last one started.
-                const TransactionView after = activeTransactions(m_db);
-                ours << after.own;
-                if (sameSnapshot(before, ours, after)) {
-                    m_jobsUsed = m_jobs;
-                    return workers;
-                }
-                snapshot.reset();
-                workers->endSnapshots();
-                QThread::msleep(50 * (attempt + 1));
-            }
-            why = QStringLiteral("outros programas gravaram na base de dados enquanto as %1 "
-                                 "conexões começavam")
-                      .arg(m_jobs);
+        try {
+            if (!workers->allOpen(&engineError))
+                why = QStringLiteral("as outras conexões com a base de dados não abriram (%1)")
+                          .arg(engineError);
+            else if (!seesEveryTransaction(m_db))
+                why = QStringLiteral("o usuário da base de dados não vê as transações das outras "
+                                     "conexões");
+            else if (startSnapshots(*workers, snapshot))
+                return workers;
+            else
+                why = QStringLiteral("outros programas gravaram na base de dados enquanto as %1 "
+                                     "conexões começavam")
+                          .arg(m_jobs);
+        } catch (const QueryError& e) {
+            snapshot.reset();
+            workers->endSnapshots();
+            why = e.text();
         }
         m_observer.noted(QStringLiteral("Não foi possível dar a mesma visão dos dados a várias "
                                         "conexões (%1): os arquivos são gerados com uma conexão.")
@@ -504,6 +489,32 @@ std::unique_ptr<FileWorkers> ExportRun::startConnections(std::optional<ReadSnaps
     }
     snapshot.emplace(m_db);
     return nullptr;
+}
+
+bool ExportRun::startSnapshots(FileWorkers& workers, std::optional<ReadSnapshot>& snapshot) {
+    for (int attempt = 0; attempt < kSnapshotAttempts; ++attempt) {
+        const TransactionView before = activeTransactions(m_db);
+        QList<qint64> ours;
+        for (int i = 0; i < workers.size(); ++i) {
+            if (i > 0 && m_betweenStarts)
+                m_betweenStarts();
+            ours << workers.startSnapshot(i);
+        }
+        if (m_betweenStarts)
+            m_betweenStarts();
+        snapshot.emplace(m_db);
+        // Read in the run's own snapshot, the last one started.
+        const TransactionView after = activeTransactions(m_db);
+        ours << after.own;
+        if (sameSnapshot(before, ours, after)) {
+            m_jobsUsed = m_jobs;
+            return true;
+        }
+        snapshot.reset();
+        workers.endSnapshots();
+        QThread::msleep(50 * (attempt + 1));
+    }
+    return false;
 }
 
 void ExportRun::produceFiles() {

@@ -110,6 +110,9 @@ private:
     // with the run's own so that all see one state of the data; none (and the
     // run's snapshot alone) when that cannot be had, after saying so.
     std::unique_ptr<FileWorkers> startConnections(std::optional<ReadSnapshot>& snapshot);
+    // The workers' snapshots and the run's own, started until no other
+    // transaction can have committed between them or the tries run out.
+    bool startSnapshots(FileWorkers& workers, std::optional<ReadSnapshot>& snapshot);
     void produceFilesAtOnce();
     // What a worker did, done again here in the run's order.
     void replay(const std::vector<ReplayStep>& steps);

@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <numeric>
 
 using namespace kavra;
 
@@ -84,6 +86,7 @@ struct RunSeen {
     QMap<QString, QByteArray> files;
     QByteArray log;
     int jobsUsed = 0;
+    qint64 peakHeld = 0;
 };
 
 RunSeen runWith(int jobs, const ExportInputs& inputs,
@@ -101,6 +104,7 @@ RunSeen runWith(int jobs, const ExportInputs& inputs,
     seen.files = filesUnder(inputs.root);
     seen.log = test::readAll(ErrorLog::filePath());
     seen.jobsUsed = run.jobsUsed();
+    seen.peakHeld = run.peakHeldBytes();
     return seen;
 }
 
@@ -189,6 +193,14 @@ void TestExportJobs::demoMonthsAreTheSameOnEveryJobCount() {
     QCOMPARE(several.jobsUsed, kJobs);
     QVERIFY(several.notes.isEmpty());
     compareRuns(one, several);
+    // Memory: at most the files in flight, each worker three files ahead.
+    QList<qsizetype> sizes;
+    for (const QByteArray& bytes : one.files)
+        sizes << bytes.size();
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    const qint64 largestInFlight = std::accumulate(sizes.cbegin(), sizes.cbegin() + std::min<qsizetype>(sizes.size(), 4 * kJobs), qint64(0));
+    QVERIFY(several.peakHeld <= largestInFlight);
+    QCOMPARE(several.peakHeld > 0, !one.files.isEmpty());
 }
 
 void TestExportJobs::sameSnapshotRules_data() {
