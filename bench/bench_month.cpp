@@ -5,6 +5,8 @@
 #include "data/VeltSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMap>
 #include <algorithm>
 #include <cstdio>
@@ -57,6 +59,28 @@ double projectedSeconds(const std::vector<double>& files, int workers, size_t wi
     return files.empty() ? 0 : writtenAt.back();
 }
 
+// What a run left: the month folder's files, the error log and the status
+// lines (the day each file was written left out).
+QMap<QString, QByteArray> runOutput(const QString& dir, int month, const bench::ChildRun& run) {
+    QMap<QString, QByteArray> output;
+    const QDir folder(dir + QStringLiteral("/export/%1").arg(month, 2, 10, QLatin1Char('0')));
+    for (const QString& name : folder.entryList(QDir::Files)) {
+        QFile file(folder.filePath(name));
+        output[name] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+    }
+    QFile log(dir + QStringLiteral("/LOG_ERROS.XML"));
+    output[QStringLiteral("LOG_ERROS.XML")] = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    QByteArray lines;
+    for (const auto& [at, line] : run.lines) {
+        QList<QByteArray> fields = line.split('\t');
+        if (fields.size() > 4)
+            fields.removeAt(4);
+        lines += fields.join('\t') + '\n';
+    }
+    output[QStringLiteral("status lines")] = lines;
+    return output;
+}
+
 } // namespace
 
 // Builds (or reuses) the bench database in DIR, then runs a whole monthly
@@ -67,7 +91,8 @@ double projectedSeconds(const std::vector<double>& files, int workers, size_t wi
 // and the one before; the first file carries the process start), per setting
 // the median total, the peak memory, the ratio to gbak and the speed-up over
 // the first setting (pairwise medians), and the whole run that the per-file
-// times give on 2, 4 and 8 connections. With
+// times give on 2, 4 and 8 connections; and whether every setting's files,
+// log and status lines were those of the first setting, byte for byte. With
 // --server the export and gbak go through a Firebird server that the bench
 // starts on this machine for the runs.
 int main(int argc, char* argv[]) {
@@ -127,6 +152,8 @@ int main(int argc, char* argv[]) {
     QMap<QString, std::vector<double>> times;
     QMap<int, std::vector<double>> totals, peaks, ratios, speedUps;
     std::vector<double> backups, tails;
+    QStringList differences; // what a setting wrote unlike the first setting
+    QMap<QString, QByteArray> reference;
     for (int r = 0; r <= runs; ++r) {
         const bench::ChildRun backup = bench::runChild(QStringLiteral("gbak"), gbakArgs, false);
         if (backup.status != 0) {
@@ -147,6 +174,13 @@ int main(int argc, char* argv[]) {
             }
             std::printf(", %s %.2f s (peak %.0f MiB)", qPrintable(jobsLabel(jobs)), run.seconds,
                         run.peakMiB);
+            const QMap<QString, QByteArray> output = runOutput(dir, month, run);
+            if (jobs == options.jobs.first())
+                reference = output;
+            else if (output != reference)
+                for (const QString& name : output.keys() + reference.keys())
+                    if (output.value(name) != reference.value(name) && !differences.contains(name))
+                        differences << name;
             if (r == 0)
                 continue;
             totals[jobs].push_back(run.seconds);
@@ -197,6 +231,10 @@ int main(int argc, char* argv[]) {
             std::printf(", speed-up %.2f", median(speedUps[jobs]));
         std::printf("\n");
     }
+    std::printf("output of every setting identical to %s's in every run: %s\n",
+                qPrintable(jobsLabel(options.jobs.first())),
+                differences.isEmpty() ? "yes" : qPrintable(QStringLiteral("NO, ") +
+                                                           differences.join(QStringLiteral(", "))));
     // The window the export keeps: each connection at most three files ahead.
     const double tail = median(tails);
     std::printf("projected from the per-file times (and %.2f s after the last file):", tail);
