@@ -37,7 +37,9 @@ const QString kCancelada = QStringLiteral("Operação Cancelada!!");
 constexpr int kSeqLeiaute = 990;
 // A fault repeated on every line must not bury the rest of the log.
 constexpr int kLayoutFaultsLogged = 20;
-// More connections than this gained nothing measurable; see bench/README.md.
+// Not measured past two cores (a third connection on two gained nothing); by
+// the per-file times, past four the expense balance (BD) alone soon is the
+// length of the run (bench/README.md).
 constexpr int kMostJobs = 4;
 // Tries at one view of the data over several connections before the run
 // falls back to one.

@@ -30,8 +30,8 @@ struct FileGroup;
 struct ReplayStep {
     enum Kind { Folder, Log, Observer, Listed, File, RowsStarted, Rows, Failure };
     Kind kind = Failure;
-    QString name;  // Folder: the folder; Listed: code, extension and label in `listed`
-    QStringList listed;
+    QString name;       // Folder
+    QStringList listed; // Listed: code, extension and label
     ErrorLogEntry entry;                          // Log
     std::function<void(ExportObserver&)> call;    // Observer
     std::shared_ptr<ComputedFile> file;           // File
