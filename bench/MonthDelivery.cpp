@@ -26,6 +26,15 @@ bool parseMonthBenchOptions(const QStringList& args, bool timed, const QString& 
             o.scale = value.toInt();
         else if (timed && a == QLatin1String("--runs"))
             o.runs = value.toInt();
+        else if (timed && a == QLatin1String("--jobs")) {
+            o.jobs.clear();
+            for (const QString& n : value.split(QLatin1Char(','))) {
+                bool ok = false;
+                o.jobs << n.toInt(&ok);
+                if (!ok || o.jobs.last() < 0)
+                    return false;
+            }
+        }
         else if (a == QLatin1String("--month"))
             o.month = value.toInt();
         else if (a == QLatin1String("--export"))

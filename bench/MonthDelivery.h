@@ -13,9 +13,12 @@ struct MonthBenchOptions {
     int month = 12;
     int runs = 3;        // --runs, where `timed`
     bool server = false; // --server, where `timed`
+    // --jobs 1,2,...: the export's --jobs of each run in turn, where `timed`;
+    // 0 runs it without the option (its default).
+    QList<int> jobs{1, 0};
 };
 
-// Reads --dir, --scale, --month and --export, and --runs and --server where
+// Reads --dir, --scale, --month and --export, and --runs, --jobs and --server where
 // `timed`; a folder or program not given is the one beside the bench program
 // (`binDir`): month-scaleN and ../src/cli/kavra-export. False on a usage error.
 bool parseMonthBenchOptions(const QStringList& args, bool timed, const QString& binDir,

@@ -77,6 +77,7 @@ void RunWorker::run() {
     const std::optional<QString> failure =
         onOwnConnection(m_databasePath, m_settings, [&](const QSqlDatabase& db) {
             ExportRun exportRun(*this, db);
+            exportRun.setJobs(ExportRun::defaultJobs());
             {
                 const QMutexLocker lock(&m_mutex);
                 m_run = &exportRun;

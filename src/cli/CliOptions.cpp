@@ -2,6 +2,7 @@
 
 #include "cli/MonthRange.h"
 #include "export/ExportParams.h"
+#include "export/ExportRun.h"
 
 #include <QCommandLineParser>
 
@@ -48,6 +49,9 @@ const char* const kHelpTail =
     "--program-dir escolhe outra.\n";
 
 constexpr int kHelpWidth = 79;
+// The default's cap, as the help tells it, and the most --jobs takes.
+const int kMostJobsShown = ExportRun::mostDefaultJobs();
+constexpr int kMostJobsAccepted = 32;
 
 // Qt's own help text is in English: the options are listed here, in the
 // users' language, in the order they were added.
@@ -157,9 +161,18 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
         QStringLiteral("package"),
         QStringLiteral("Depois de uma geração que gravou arquivos, reúne a pasta do mês em "
                        "PASTA/ENTREGA_<aaaamm>.zip com o manifesto (MANIFESTO.TXT)."));
+    const QCommandLineOption jobs(
+        QStringLiteral("jobs"),
+        QStringLiteral("Arquivos calculados ao mesmo tempo, cada um em uma conexão com a base "
+                       "de dados (padrão: %1, o número de núcleos até %2); gravados e "
+                       "relatados na ordem de sempre, iguais aos de uma conexão só.")
+            .arg(ExportRun::defaultJobs())
+            .arg(kMostJobsShown),
+        QStringLiteral("N"));
     const QList<QCommandLineOption> listed = {help,     month,   months,     checkData,
                                               package,  root,    municipio,  empresa,
-                                              tipo,     programDir, report, checkFolder};
+                                              tipo,     jobs,    programDir, report,
+                                              checkFolder};
     parser.addOptions(listed);
     QList<QCommandLineOption> on, off;
     for (const Toggle& t : kToggles) {
@@ -218,6 +231,14 @@ bool parseOptions(const QStringList& arguments, CliOptions& options, QString* er
         in.month = options.months.first();
     }
     in.inicial = ExportInputs::inicialForMonth(in.month);
+    if (parser.isSet(jobs)) {
+        bool ok = false;
+        options.jobs = parser.value(jobs).toInt(&ok);
+        if (!ok || options.jobs < 1 || options.jobs > kMostJobsAccepted) {
+            *errorText = QStringLiteral("--jobs deve ser um número de 1 a %1").arg(kMostJobsAccepted);
+            return false;
+        }
+    }
     options.errorReport = parser.value(report);
     options.package = parser.isSet(package);
     options.checkData = parser.isSet(checkData);

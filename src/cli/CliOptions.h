@@ -30,6 +30,7 @@ struct CliOptions {
     int orcamentoGiven = -1; // --orcamento 1, --sem-orcamento 0, neither -1
     QString checkFolder; // --check-folder: only the layout check of that folder runs
     QString checkMunicipio; // --municipio as given, for the folder check
+    int jobs = 0; // --jobs: connections computing files at once; 0 for the default
 };
 
 // The inputs of one month of a range: the opening budget follows the month

@@ -57,6 +57,12 @@ void TerminalObserver::show(const UserMessage& message) {
     }
 }
 
+void TerminalObserver::noted(const QString& text) {
+    clearProgress();
+    m_err << "kavra-export: aviso: " << text << '\n';
+    m_err.flush();
+}
+
 void TerminalObserver::fileReported(const StatusLine& line) {
     if (line.status == FileStatus::SendoPreenchido)
         return;

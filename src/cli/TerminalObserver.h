@@ -15,6 +15,7 @@ public:
     void show(const UserMessage& message) override;
     void fileReported(const StatusLine& line) override;
     void progressChanged(const RunProgress& progress) override;
+    void noted(const QString& text) override;
 
     // Standard output for the closing lines: written while it still works.
     void printLine(const QString& text);

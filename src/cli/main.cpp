@@ -119,8 +119,9 @@ bool packageMonth(cli::TerminalObserver& observer, const ExportInputs& inputs,
 // One export run, its logged errors printed and, when asked, its error report
 // written and its month packaged.
 RunResult exportMonth(cli::TerminalObserver& observer, const ExportInputs& inputs,
-                      const QString& errorReport, bool package) {
+                      const QString& errorReport, bool package, int jobs) {
     ExportRun run(observer, Connection::database());
+    run.setJobs(jobs > 0 ? jobs : ExportRun::defaultJobs());
     cli::handleInterrupt(&run);
     RunResult result = run.run(inputs, VeltSettings::read().ano);
     cli::handleInterrupt(nullptr);
@@ -225,7 +226,8 @@ int main(int argc, char* argv[]) {
     if (options.checkData)
         return checkData(observer, options.inputs, options.errorReport);
     if (options.months.isEmpty())
-        return exitCode(exportMonth(observer, options.inputs, options.errorReport, options.package));
+        return exitCode(exportMonth(observer, options.inputs, options.errorReport, options.package,
+                                         options.jobs));
 
     // A range: the months in order, each a whole run; a month that is refused,
     // fails or is cancelled stops the range.
@@ -235,7 +237,8 @@ int main(int argc, char* argv[]) {
         const QString report =
             options.errorReport.isEmpty() ? QString() : cli::reportForMonth(options.errorReport, month);
         const RunResult result =
-            exportMonth(observer, cli::inputsForMonth(options, month), report, options.package);
+            exportMonth(observer, cli::inputsForMonth(options, month), report, options.package,
+                        options.jobs);
         done.append({month, result});
         if (result == RunResult::Refused || result == RunResult::Failed ||
             result == RunResult::Cancelled)

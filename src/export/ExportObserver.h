@@ -39,6 +39,9 @@ public:
     virtual void waitClosed() {}
     // After a refusal: the input the user must correct.
     virtual void focusInput(InputField field) { (void)field; }
+    // A remark on how the run goes that asks for nothing (it computes its
+    // files on one connection only, and why).
+    virtual void noted(const QString& text) { (void)text; }
     // The run is starting (true) or has ended (false): buttons follow it.
     virtual void runningChanged(bool running) { (void)running; }
 };

@@ -7,11 +7,13 @@
 #include "export/FichaEntities.h"
 #include "export/FileCatalogue.h"
 #include "export/FileGroup.h"
+#include "export/FileWorkers.h"
 #include "export/FolderLock.h"
 #include "export/InputChecks.h"
 #include "export/Query.h"
 #include "export/ReadSnapshot.h"
 #include "export/RecordHelpers.h"
+#include "export/SnapshotGuard.h"
 #include "export/TextFile.h"
 #include "export/check/CrossCheck.h"
 #include "export/check/LayoutCheck.h"
@@ -20,6 +22,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <algorithm>
 #include <optional>
 
 namespace kavra {
@@ -33,6 +37,14 @@ const QString kCancelada = QStringLiteral("Operação Cancelada!!");
 constexpr int kSeqLeiaute = 990;
 // A fault repeated on every line must not bury the rest of the log.
 constexpr int kLayoutFaultsLogged = 20;
+// Not measured past two cores (a third connection on two gained nothing); by
+// the per-file times, past four the expense balance (BD) alone soon is the
+// length of the run (bench/README.md).
+constexpr int kMostJobs = 4;
+// Tries at one view of the data over several connections before the run
+// falls back to one.
+constexpr int kSnapshotAttempts = 3;
+
 const QString kTipoLeiaute = QStringLiteral("LEIAUTE DO ARQUIVO");
 const QString kSolucaoLeiaute =
     QStringLiteral("O arquivo não segue o leiaute do Tribunal de Contas e não deve ser enviado. "
@@ -44,6 +56,16 @@ ExportRun::ExportRun(ExportObserver& observer, const QSqlDatabase& database)
     : m_observer(observer), m_db(database) {
     QObject::connect(&m_status, &StatusList::lineReported,
                      [this](int row) { m_observer.fileReported(m_status.lines().at(row)); });
+}
+
+ExportRun::~ExportRun() = default;
+
+int ExportRun::defaultJobs() {
+    return std::clamp(QThread::idealThreadCount(), 1, kMostJobs);
+}
+
+int ExportRun::mostDefaultJobs() {
+    return kMostJobs;
 }
 
 QString ExportRun::monthFolder(const QString& root, const QString& folderName) {
@@ -109,73 +131,47 @@ void ExportRun::logError(int seq, const QString& tipo, const QString& id, const 
     m_log.ESCREVE_ERRO(seq, tipo, id, erro, solucao);
 }
 
-void ExportRun::writeFile(const FileSpec& spec) {
-    // Rows are streamed from a forward-only cursor: a month of commitments is
-    // never held in memory, and the statement runs once. Its row count is
-    // therefore not known in advance; the file's bar counts rows as they come.
-    std::optional<QSqlQuery> q;
-    std::optional<Row> row;
-    writeRows(
-        spec,
-        [&] {
-            q.emplace(runStatement(m_db, spec.statement));
-            row.emplace(*q);
-            return 0;
-        },
-        [&](FileWriter& writer) {
-            if (!fetchNext(*q))
-                return false;
-            spec.writeRow(*row, writer);
-            return true;
-        });
-}
-
-void ExportRun::writeFile(const FileSpec& spec, const std::function<int()>& load,
-                          const std::function<void(int, FileWriter&)>& writeItem) {
-    int count = 0, next = 0;
-    writeRows(
-        spec, [&] { return count = load(); },
-        [&](FileWriter& writer) {
-            if (next >= count)
-                return false;
-            writeItem(next++, writer);
-            return true;
-        });
+QString ExportRun::filePath(const FileSpec& spec) const {
+    return folderPath(spec.folderName) + spec.code + m_stamp + spec.extension;
 }
 
 void ExportRun::writeRows(const FileSpec& spec, const std::function<int()>& start,
                           const std::function<bool(FileWriter&)>& writeNext) {
-    const QString path = folderPath(spec.folderName) + spec.code + m_stamp + spec.extension;
+    const QString path = filePath(spec);
+    TextFile file(path);
+    beginFile(path, spec.label, file);
+    const FileRows rows = writeAllRows(
+        *this, file, start, writeNext, [this](int maximum) { rowsStarted(maximum); },
+        [this] { rowWritten(); });
+    finishFile(path, spec.folderName, spec.driverFile, file, rows);
+}
+
+void ExportRun::beginFile(const QString& path, const QString& label, TextFile& file) {
     m_status.ESCREVE_ESTATUS(path, FileStatus::SendoPreenchido);
-    FileStatus pending = FileStatus::ComSucesso;
     // Until commit() the file has a temporary name: an error below leaves no
     // file under the final name and the line at "Sendo Preenchido".
-    TextFile file(path);
     file.create();
-    setLabel(spec.label);
+    setLabel(label);
+}
 
-    int rows = 0;
-    try {
-        m_progress.parteMaximum = start(); // 0 when the count is not known before
-        m_progress.parteValue = 0;
-        notifyProgress();
-        FileWriter writer(*this, file);
-        while (writeNext(writer)) {
-            ++rows;
-            ++m_progress.parteValue;
-            notifyProgress();
-        }
-        if (rows == 0)
-            pending = FileStatus::NenhumaInformacao;
-        else if (writer.hasErrors())
-            pending = FileStatus::DadosIncorretos;
-    } catch (const QueryError& e) {
-        throw ExportError(QStringLiteral("Erro ao ler da base de dados os dados do arquivo %1:\n%2")
-                              .arg(QFileInfo(path).fileName(), e.text()));
-    }
+void ExportRun::rowsStarted(int maximum) {
+    m_progress.parteMaximum = maximum; // 0 when the count is not known before
+    m_progress.parteValue = 0;
+    notifyProgress();
+}
 
+void ExportRun::rowWritten() {
+    ++m_progress.parteValue;
+    notifyProgress();
+}
+
+void ExportRun::finishFile(const QString& path, const QString& folderName, bool driverFile,
+                           TextFile& file, const FileRows& rows) {
+    FileStatus pending = rows.rows == 0  ? FileStatus::NenhumaInformacao
+                         : rows.hasErrors ? FileStatus::DadosIncorretos
+                                          : FileStatus::ComSucesso;
     advanceTodos();
-    if (rows > 0) {
+    if (rows.rows > 0) {
         file.commit();
         if (!layoutFollowed(path))
             pending = FileStatus::DadosIncorretos;
@@ -183,10 +179,10 @@ void ExportRun::writeRows(const FileSpec& spec, const std::function<int()>& star
         file.discard();
     }
     m_status.ESCREVE_ESTATUS(path, pending);
-    if (spec.folderName.isEmpty())
+    if (folderName.isEmpty())
         m_produced.insert(QFileInfo(path).fileName());
     saveLog();
-    if (rows > 0 && spec.driverFile)
+    if (rows.rows > 0 && driverFile)
         m_exported = true;
     checkCancel();
 }
@@ -385,10 +381,15 @@ RunResult ExportRun::run(const ExportInputs& inputs, const QString& mexer) {
 
     RunResult result = RunResult::Failed;
     FolderLock monthLock, openingLock;
+    m_peakHeld = 0;
     try {
-        // Every statement of the run, the checks included, sees one state of the data.
-        const ReadSnapshot snapshot(m_db);
+        // Every statement of the run, the checks included, sees one state of
+        // the data, on every connection.
+        std::optional<ReadSnapshot> snapshot;
+        m_workers = startConnections(snapshot);
         result = checkInputs() ? produceRun(monthLock, openingLock) : RunResult::Refused;
+        // The workers' threads end before the run's snapshot does.
+        m_workers.reset();
     } catch (const RunCancelled&) {
         result = RunResult::Cancelled;
     } catch (const RunAborted&) {
@@ -407,6 +408,8 @@ RunResult ExportRun::run(const ExportInputs& inputs, const QString& mexer) {
              MessageIcon::Error);
         result = RunResult::Failed;
     }
+    // The other connections stop after their current row.
+    m_workers.reset();
     cleanUp();
     return result;
 }
@@ -485,13 +488,135 @@ void ExportRun::cleanUp() {
     m_observer.runningChanged(false);
 }
 
+std::unique_ptr<FileWorkers> ExportRun::startConnections(std::optional<ReadSnapshot>& snapshot) {
+    m_jobsUsed = 1;
+    if (m_jobs > 1) {
+        auto workers = std::make_unique<FileWorkers>(*this, m_db.connectionName(), m_jobs, m_parar);
+        QString why, engineError;
+        try {
+            if (!workers->allOpen(&engineError))
+                why = QStringLiteral("as outras conexões com a base de dados não abriram (%1)")
+                          .arg(engineError);
+            else if (!seesEveryTransaction(m_db))
+                why = QStringLiteral("o usuário da base de dados não vê as transações das outras "
+                                     "conexões");
+            else if (startSnapshots(*workers, snapshot))
+                return workers;
+            else
+                why = QStringLiteral("outros programas gravaram na base de dados enquanto as %1 "
+                                     "conexões começavam")
+                          .arg(m_jobs);
+        } catch (const QueryError& e) {
+            snapshot.reset();
+            workers->endSnapshots();
+            why = e.text();
+        }
+        m_observer.noted(QStringLiteral("Não foi possível dar a mesma visão dos dados a várias "
+                                        "conexões (%1): os arquivos são gerados com uma conexão.")
+                             .arg(why));
+    }
+    snapshot.emplace(m_db);
+    return nullptr;
+}
+
+bool ExportRun::startSnapshots(FileWorkers& workers, std::optional<ReadSnapshot>& snapshot) {
+    for (int attempt = 0; attempt < kSnapshotAttempts; ++attempt) {
+        const TransactionView before = activeTransactions(m_db);
+        QList<qint64> ours;
+        for (int i = 0; i < workers.size(); ++i) {
+            if (i > 0 && m_betweenStarts)
+                m_betweenStarts();
+            ours << workers.startSnapshot(i);
+        }
+        if (m_betweenStarts)
+            m_betweenStarts();
+        snapshot.emplace(m_db);
+        // Read in the run's own snapshot, the last one started.
+        const TransactionView after = activeTransactions(m_db);
+        ours << after.own;
+        if (sameSnapshot(before, ours, after)) {
+            m_jobsUsed = m_jobs;
+            return true;
+        }
+        snapshot.reset();
+        workers.endSnapshots();
+        QThread::msleep(50 * (attempt + 1));
+    }
+    return false;
+}
+
 void ExportRun::produceFiles() {
+    if (m_workers) {
+        produceFilesAtOnce();
+        return;
+    }
     for (const FileGroup& group : runOrder()) {
         if (group.files(m_in) == 0)
             continue;
         group.write(*this);
         checkCancel();
     }
+}
+
+void ExportRun::produceFilesAtOnce() {
+    // Each file call of each group is a task: its group runs on a worker with
+    // the other calls skipped, and what it did is replayed here in order.
+    std::vector<FileTask> tasks;
+    for (const FileGroup& group : runOrder()) {
+        const int files = group.files(m_in);
+        for (int call = 0; call < files; ++call)
+            tasks.push_back({&group, call, call == files - 1});
+    }
+    m_workers->start(tasks);
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        replay(m_workers->take(i));
+        m_workers->replayed(i);
+        m_peakHeld = m_workers->peakBytes();
+        if (tasks[i].lastOfGroup)
+            checkCancel();
+    }
+}
+
+void ExportRun::replay(const std::vector<ReplayStep>& steps) {
+    for (const ReplayStep& step : steps) {
+        switch (step.kind) {
+        case ReplayStep::Folder:
+            ensureFolder(step.name);
+            break;
+        case ReplayStep::Log:
+            logError(step.entry.seq, step.entry.tipo, step.entry.id, step.entry.erro,
+                     step.entry.solucao);
+            break;
+        case ReplayStep::Observer:
+            step.call(m_observer);
+            break;
+        case ReplayStep::Listed:
+            listFile(step.listed.at(0), step.listed.at(1), step.listed.at(2));
+            break;
+        case ReplayStep::File:
+            replayFile(*step.file);
+            break;
+        case ReplayStep::RowsStarted:
+            rowsStarted(step.count);
+            break;
+        case ReplayStep::Rows:
+            for (int i = 0; i < step.count; ++i)
+                rowWritten();
+            break;
+        case ReplayStep::Failure:
+            std::rethrow_exception(step.error);
+        }
+    }
+}
+
+void ExportRun::replayFile(const ComputedFile& computed) {
+    TextFile file(computed.path);
+    beginFile(computed.path, computed.label, file);
+    replay(computed.steps);
+    if (!computed.complete)
+        return; // the failure that stopped it follows
+    file.writeEncoded(computed.bytes, computed.lines);
+    finishFile(computed.path, computed.folderName, computed.driverFile, file, computed.rows);
 }
 
 } // namespace kavra

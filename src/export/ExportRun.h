@@ -10,11 +10,19 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace kavra {
 
+class FileWorkers;
 class FolderLock;
 class Layouts;
+class ReadSnapshot;
+class TextFile;
+struct ComputedFile;
+struct ReplayStep;
 
 enum class RunResult { Success, WithErrors, NothingExported, Refused, Failed, Cancelled };
 
@@ -27,6 +35,7 @@ QString resultText(RunResult result);
 class ExportRun : public RunContext {
 public:
     ExportRun(ExportObserver& observer, const QSqlDatabase& database);
+    ~ExportRun() override;
     ExportRun(const ExportRun&) = delete;
     ExportRun& operator=(const ExportRun&) = delete;
 
@@ -45,6 +54,25 @@ public:
     void setLayouts(const Layouts* layouts) { m_layouts = layouts; }
     // "Cancelar": seen at the next file end. Safe from a signal handler.
     void requestCancel() { m_parar.store(true); }
+
+    // Connections that compute files at the same time, each on a thread of its
+    // own; the files are still written and reported in the run's order. 1 (the
+    // default) computes every file on the run's connection.
+    void setJobs(int jobs) { m_jobs = std::max(1, jobs); }
+    int jobs() const { return m_jobs; }
+    // The number of cores, at most the number past which more did not pay.
+    static int defaultJobs();
+    static int mostDefaultJobs();
+    // The connections the last run computed its files on: 1 when it could not
+    // give them one view of the data.
+    int jobsUsed() const { return m_jobsUsed; }
+    // The most bytes of computed files the last run held before writing them.
+    qint64 peakHeldBytes() const { return m_peakHeld; }
+    // For tests: runs between two starts of the snapshot transactions of a
+    // run on several connections.
+    void setBetweenSnapshotStarts(std::function<void()> hook) { m_betweenStarts = std::move(hook); }
+    // Where the file of a spec goes, for this run.
+    QString filePath(const FileSpec& spec) const;
 
     StatusList& statusList() { return m_status; }
     const StatusList& statusList() const { return m_status; }
@@ -68,9 +96,8 @@ public:
     const QString& referenceStamp() const override { return m_stamp; }
     QSqlDatabase database() const override { return m_db; }
     ExportObserver& observer() override { return m_observer; }
-    void writeFile(const FileSpec& spec) override;
-    void writeFile(const FileSpec& spec, const std::function<int()>& load,
-                   const std::function<void(int, FileWriter&)>& writeItem) override;
+    void writeRows(const FileSpec& spec, const std::function<int()>& start,
+                   const std::function<bool(FileWriter&)>& writeNext) override;
     void listFile(const QString& code, const QString& extension, const QString& label) override;
     void ensureFolder(const QString& folderName) override;
     void logError(int seq, const QString& tipo, const QString& id, const QString& erro,
@@ -87,11 +114,23 @@ private:
     RunResult produceRun(FolderLock& monthLock, FolderLock& openingLock);
     void lockFolder(FolderLock& lock, const QString& folderName);
     void produceFiles();
-    // The file sequence around the rows: `start` runs where the statement
-    // would and returns the row count (0 when unknown), `writeNext` writes the
-    // next row's records and returns false after the last.
-    void writeRows(const FileSpec& spec, const std::function<int()>& start,
-                   const std::function<bool(FileWriter&)>& writeNext);
+    // With more than one job: the worker connections, their snapshots started
+    // with the run's own so that all see one state of the data; none (and the
+    // run's snapshot alone) when that cannot be had, after saying so.
+    std::unique_ptr<FileWorkers> startConnections(std::optional<ReadSnapshot>& snapshot);
+    // The workers' snapshots and the run's own, started until no other
+    // transaction can have committed between them or the tries run out.
+    bool startSnapshots(FileWorkers& workers, std::optional<ReadSnapshot>& snapshot);
+    void produceFilesAtOnce();
+    // What a worker did, done again here in the run's order.
+    void replay(const std::vector<ReplayStep>& steps);
+    void replayFile(const ComputedFile& computed);
+    // The file-start and file-end sequences.
+    void beginFile(const QString& path, const QString& label, TextFile& file);
+    void finishFile(const QString& path, const QString& folderName, bool driverFile,
+                    TextFile& file, const FileRows& rows);
+    void rowsStarted(int maximum);
+    void rowWritten();
     bool preconditionFound(const Sql& statement);
     QString folderPath(const QString& folderName) const;
     QString monthFolderName() const;
@@ -122,6 +161,11 @@ private:
     bool m_visualizarErros = false;
     const Layouts* m_layouts = nullptr;
     QSet<QString> m_produced; // names of the month folder's files this run wrote or emptied
+    int m_jobs = 1;
+    int m_jobsUsed = 1;
+    qint64 m_peakHeld = 0;
+    std::function<void()> m_betweenStarts;
+    std::unique_ptr<FileWorkers> m_workers; // while a run computes on several connections
 };
 
 } // namespace kavra

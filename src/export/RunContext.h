@@ -13,6 +13,7 @@
 namespace kavra {
 
 class ExportObserver;
+class TextFile;
 
 // What a group of files sees of the run: the inputs and run fields, the
 // database, and the one file mechanism every file goes through.
@@ -29,12 +30,17 @@ public:
     virtual ExportObserver& observer() = 0;
 
     // The file-start and file-end sequences around a statement's rows.
-    virtual void writeFile(const FileSpec& spec) = 0;
+    void writeFile(const FileSpec& spec);
     // The same sequence for rows the group computes itself: `load` runs where
     // the statement would and returns the row count, then `writeItem(i, out)`
     // writes row i, for i from 0.
-    virtual void writeFile(const FileSpec& spec, const std::function<int()>& load,
-                           const std::function<void(int, FileWriter&)>& writeItem) = 0;
+    void writeFile(const FileSpec& spec, const std::function<int()>& load,
+                   const std::function<void(int, FileWriter&)>& writeItem);
+    // The file sequence around the rows: `start` runs where the statement
+    // would and returns the row count (0 when unknown), `writeNext` writes the
+    // next row's records and returns false after the last.
+    virtual void writeRows(const FileSpec& spec, const std::function<int()>& start,
+                           const std::function<bool(FileWriter&)>& writeNext) = 0;
     // A file produced elsewhere, listed as "Não Gerado por este Módulo".
     virtual void listFile(const QString& code, const QString& extension,
                           const QString& label) = 0;
@@ -53,5 +59,18 @@ public:
         return OrganFilter::condition(municipio(), organAlias);
     }
 };
+
+// What the rows of a file came to.
+struct FileRows {
+    int rows = 0;
+    bool hasErrors = false; // a row logged a problem: "Dados incorretos"
+};
+
+// The rows of one file written into `file`: `start`, then `writeNext` until it
+// returns false. `started` gets the row count start() gave and `wrote` follows
+// each row. A database error becomes an ExportError naming the file.
+FileRows writeAllRows(RunContext& run, TextFile& file, const std::function<int()>& start,
+                      const std::function<bool(FileWriter&)>& writeNext,
+                      const std::function<void(int)>& started, const std::function<void()>& wrote);
 
 } // namespace kavra

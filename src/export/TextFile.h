@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QString>
+#include <utility>
 
 namespace kavra {
 
@@ -11,7 +12,10 @@ namespace kavra {
 // or a killed process never looks complete. Failures throw ExportError.
 class TextFile {
 public:
-    explicit TextFile(const QString& path);
+    // A file computed on a connection of its own keeps its lines in memory
+    // until the run writes it in its turn.
+    enum class Target { Disk, Memory };
+    explicit TextFile(const QString& path, Target target = Target::Disk);
     // Drops the temporary file unless it was committed.
     ~TextFile();
     TextFile(const TextFile&) = delete;
@@ -21,6 +25,8 @@ public:
     // run) and starts the temporary file.
     void create();
     void writeLine(QStringView line);
+    // Lines already encoded, as a file in memory holds them.
+    void writeEncoded(const QByteArray& bytes, int lines);
     // Flushes, syncs and renames the temporary file to the final name.
     void commit();
     // Removes the temporary file: the file ends with nothing in it.
@@ -28,11 +34,16 @@ public:
 
     const QString& path() const { return m_path; }
     int lines() const { return m_lines; }
+    // The encoded lines of a file in memory; the file is left empty.
+    QByteArray takeBytes() { return std::exchange(m_bytes, {}); }
     static QString temporaryPath(const QString& path);
 
 private:
     [[noreturn]] void fail(const QString& action, const QString& path);
+    void append(const QByteArray& bytes);
     QString m_path;
+    Target m_target;
+    QByteArray m_bytes; // the lines of a file in memory
     QFile m_file; // the temporary file
     int m_lines = 0;
 };

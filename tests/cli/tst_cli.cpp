@@ -33,6 +33,7 @@ class TestCli : public QObject {
 private slots:
     void initTestCase();
     void exportsMarch();
+    void sameOutputOnEveryJobCount();
     void refusesBadInputs_data();
     void refusesBadInputs();
     void missingDatabase();
@@ -88,6 +89,46 @@ QStringList TestCli::baseArgs(const QString& root) const {
             QStringLiteral("--root"),      root,
             QStringLiteral("--municipio"), QStringLiteral("035"),
             QStringLiteral("--empresa"),   QStringLiteral("1")};
+}
+
+// Every byte of every file, the log, the printed status list and the exit
+// status of a run on several connections are those of a run on one.
+void TestCli::sameOutputOnEveryJobCount() {
+    struct Seen {
+        Result result;
+        QMap<QString, QByteArray> files;
+        QByteArray log;
+    };
+    const auto exportWith = [this](const QString& jobs, const QString& root) {
+        Seen seen;
+        QStringList args = baseArgs(root);
+        args.replace(args.indexOf(QStringLiteral("--month")), QStringLiteral("--months"));
+        args[args.indexOf(QStringLiteral("--months")) + 1] = QStringLiteral("01-03");
+        seen.result = run(args << "--jobs" << jobs);
+        const QDir dir(root);
+        for (const QString& folder : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& name : QDir(dir.filePath(folder)).entryList(QDir::Files))
+                seen.files.insert(folder + QLatin1Char('/') + name,
+                                  test::readAll(dir.filePath(folder + QLatin1Char('/') + name)));
+        seen.log = test::readAll(m_program->folder() + QStringLiteral("/LOG_ERROS.XML"));
+        // The lines name the root, and the day each file was written.
+        seen.result.out.replace(root, QStringLiteral("RAIZ"));
+        seen.result.out.replace(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}")),
+                                QStringLiteral("DATA"));
+        return seen;
+    };
+    QTemporaryDir one, several;
+    const Seen a = exportWith(QStringLiteral("1"), one.path());
+    const Seen b = exportWith(QStringLiteral("3"), several.path());
+    QCOMPARE(a.result.exitCode, 1); // January and March log entries
+    QVERIFY2(a.files.size() > 100, qPrintable(QString::number(a.files.size())));
+    QCOMPARE(b.result.exitCode, a.result.exitCode);
+    QCOMPARE(b.result.out, a.result.out);
+    QCOMPARE(b.result.err, a.result.err);
+    QCOMPARE(b.files.keys(), a.files.keys());
+    for (auto it = a.files.cbegin(); it != a.files.cend(); ++it)
+        QVERIFY2(b.files.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(b.log, a.log);
 }
 
 void TestCli::exportsMarch() {
@@ -360,6 +401,9 @@ void TestCli::usageErrorsInPortuguese_data() {
         << QStringList{"--tipo-entidade", "7"} << "--tipo-entidade deve ser 0, 1 ou 2";
     QTest::newRow("both toggles")
         << QStringList{"--obras", "--sem-obras"} << "--obras e --sem-obras não podem ser usadas juntas";
+    QTest::newRow("no jobs") << QStringList{"--jobs", "0"} << "--jobs deve ser um número de 1 a 32";
+    QTest::newRow("jobs not a number")
+        << QStringList{"--jobs", "dois"} << "--jobs deve ser um número de 1 a 32";
 }
 
 void TestCli::usageErrorsInPortuguese() {

@@ -179,11 +179,13 @@ Sql TBalanceteDespesa::mainQuery(const ExpenseBalanceInputs& inputs) {
 // reached as the builder reads it (aliases S, E, L and P stay free here).
 std::vector<FichaLeftOut> TBalanceteDespesa::fichasLeftOut(const QSqlDatabase& db,
                                                            const ExpenseBalanceInputs& inputs) {
+    // "+ 0": through the date index each of these reads the year's movements
+    // once per ficha (15 s at the bench's scale 5); through the ficha's, its own.
     Sql moved = QStringLiteral("(");
     for (const MovementSource& source : movementSources()) {
         if (&source != &movementSources().front())
             moved += QStringLiteral(" OR ");
-        moved += Sql(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = D.FICHA AND %3 <= ")
+        moved += Sql(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = D.FICHA AND %3 + 0 <= ")
                          .arg(QLatin1String(source.from), QLatin1String(source.ficha),
                               QLatin1String(source.date))) +
                  Sql::param(inputs.lastDay) + QStringLiteral(")");
