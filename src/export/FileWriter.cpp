@@ -1,4 +1,4 @@
-#include "export/FileSpec.h"
+#include "export/FileWriter.h"
 
 #include "export/RunContext.h"
 #include "export/TextFile.h"
