@@ -201,6 +201,7 @@ private slots:
     }
     void cleanupTestCase();
     void runThroughTheForm();
+    void workerConnectionThatCannotOpen();
     void runsOnAWorkerAndCancelIsSeenAtOnce_data();
     void runsOnAWorkerAndCancelIsSeenAtOnce();
     void waitWindowShowsWhileTheBalanceIsBuilt();
@@ -337,6 +338,34 @@ void TestGui::runThroughTheForm() {
     // The manifest names the entity as the form shows it.
     QVERIFY(test::zipEntries(zip)["MANIFESTO.TXT"].contains(
         "Entidade: 1 - PREFEITURA DE TESTE\r\n"));
+}
+
+// The run's own connection cannot be opened (the database is no longer where
+// the program opened it): one message with the engine's reason, and the form
+// is back, idle, for the next try.
+void TestGui::workerConnectionThatCannotOpen() {
+    MainWindow window("ana");
+    window.show();
+    ExportForm* form = openForm(window);
+    QVERIFY(form);
+    // The open connection keeps working; a new one looks where the name says.
+    QSqlDatabase db = Connection::database();
+    const QString database = db.databaseName();
+    db.setDatabaseName(root->path() + "/nao-existe/VELT2011.FDB");
+    const auto putBack = qScopeGuard([&] { Connection::database().setDatabaseName(database); });
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY2(dialogs.messages.first().startsWith(
+                 "A base de dados não pôde ser aberta para a geração dos arquivos."),
+             qPrintable(dialogs.messages.first()));
+    QVERIFY(!form->isRunning());
+    QVERIFY(form->btnGeraArq->isEnabled());
+    QVERIFY(!form->BitParar->isEnabled());
+    QVERIFY(form->lblStatus->text().isEmpty());
+    QVERIFY(!hasWorkerConnection());
+    QVERIFY(!QFile::exists(root->path() + "/03/RC201103.CTR"));
 }
 
 void TestGui::runsOnAWorkerAndCancelIsSeenAtOnce_data() {
