@@ -365,7 +365,7 @@ void TestGui::workerConnectionThatCannotOpen() {
     QVERIFY(!form->BitParar->isEnabled());
     QVERIFY(form->lblStatus->text().isEmpty());
     QVERIFY(!hasWorkerConnection());
-    QVERIFY(!QFile::exists(root->path() + "/03/RC201103.CTR"));
+    QVERIFY(form->statusList().lines().isEmpty());
 }
 
 void TestGui::runsOnAWorkerAndCancelIsSeenAtOnce_data() {
