@@ -185,6 +185,14 @@ bool MappingModel::unmapped(int row) const {
 }
 
 QVariant MappingModel::data(const QModelIndex& index, int role) const {
+    // A long name cut by a narrow screen is read whole on hover.
+    if (index.isValid() && role == Qt::ToolTipRole &&
+        m_mapping.columns.value(index.column()).kind == Kind::Text) {
+        const QString text = value(index.row(), m_mapping.columns[index.column()].column)
+                                 .toString()
+                                 .trimmed();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QIdentityProxyModel::data(index, role);
     return value(index.row(), m_mapping.columns.value(index.column()).column);

@@ -48,6 +48,13 @@ void RegisterListModel::setCodes(int column, const CodeList& codes) {
 }
 
 QVariant RegisterListModel::data(const QModelIndex& index, int role) const {
+    // A text cut by a narrow column (a work's description) is read whole on hover.
+    if (role == Qt::ToolTipRole) {
+        const QVariant shown = data(index, Qt::DisplayRole);
+        if (shown.typeId() == QMetaType::QString && !shown.toString().trimmed().isEmpty())
+            return shown.toString().trimmed();
+        return {};
+    }
     const QVariant v = QSortFilterProxyModel::data(index, role);
     if (role == Qt::DisplayRole && !v.isNull() && m_codes.contains(index.column()))
         return codeWithMeaning(v.toString(), m_codes[index.column()]);

@@ -58,6 +58,7 @@ private slots:
     void mappingsReachTheExportFiles();
     void refusedSaveStoresNothingAndKeepsEveryEdit();
     void unitChangedElsewhereIsNotOverwritten();
+    void textCellsShowTheirWholeTextOnHover();
     void largeTableIsReadAsItIsScrolled();
     void courtFundSourceText();
 };
@@ -150,6 +151,19 @@ void TestMappingModel::refusedSaveStoresNothingAndKeepsEveryEdit() {
 
 // The key has three columns; another program's number is kept and the
 // user's edit waits.
+// A name cut by a narrow column is read whole as the cell's tip; numbers and
+// empty cells have none.
+void TestMappingModel::textCellsShowTheirWholeTextOnHover() {
+    GeneratorFixture f;
+    QVERIFY(f.ready());
+    QVERIFY(f.load(kFixture));
+    MappingModel m(Connection::database(), unitNumbers());
+    QVERIFY(m.open());
+    QVERIFY(m.rowCount() > 0);
+    QCOMPARE(cell(m, 0, "NOME").data(Qt::ToolTipRole).toString(), QString("GABINETE"));
+    QVERIFY(!cell(m, 0, "CODAUDESP").data(Qt::ToolTipRole).isValid());
+}
+
 void TestMappingModel::unitChangedElsewhereIsNotOverwritten() {
     GeneratorFixture f;
     QVERIFY(f.ready());

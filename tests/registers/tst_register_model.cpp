@@ -388,6 +388,9 @@ void TestRegisterModel::listOrderAndCodes() {
         got << list.index(r, 2).data().toString() + "|" + list.index(r, 1).data().toString();
     QCOMPARE(got, QStringList({"CAMARA|", "JOÃO|77", "JOSÉ|02 - Câmara Municipal",
                                "PREFEITURA|00 - Prefeitura Municipal"}));
+    // The shown text, meaning included, is the cell's tip; an empty cell has none.
+    QCOMPARE(list.index(2, 1).data(Qt::ToolTipRole).toString(), "02 - Câmara Municipal");
+    QVERIFY(!list.index(0, 1).data(Qt::ToolTipRole).isValid());
     QCOMPARE(codeWithMeaning("1", managerRoles()), "1 - ORDENADOR DE DESPESA");
     QCOMPARE(codeWithMeaning("00", posts()), "00 - Prefeito"); // already with its code
 }
