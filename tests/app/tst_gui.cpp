@@ -1,3 +1,4 @@
+#include "RecordingDialogs.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
 #include "ZipEntries.h"
@@ -64,38 +65,6 @@ using namespace kavra;
 using namespace kavra::app;
 
 namespace {
-// Answers every dialog at once and keeps what it was shown and asked.
-class TestDialogs : public Dialogs {
-public:
-    void show(const UserMessage& m) override {
-        messages << m.text;
-        if (onShow) // while "the box is open"
-            onShow(m);
-    }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return answer;
-    }
-    bool askYesNo(const UserMessage& question) override {
-        questions << question.text;
-        if (onAsk) // while "the question is open"
-            onAsk(question);
-        return yes;
-    }
-    std::optional<QString> askSaveFileName(const QString&, const QString& initial,
-                                           const QString&) override {
-        saveInitial = initial;
-        return saveAs;
-    }
-    QStringList messages;
-    QStringList questions;
-    std::optional<QString> answer;
-    bool yes = true;
-    std::optional<QString> saveAs;
-    QString saveInitial;
-    std::function<void(const UserMessage&)> onShow;
-    std::function<void(const UserMessage&)> onAsk;
-};
-
 // A form that closes itself as soon as it is shown, after an optional action.
 class SelfClosingForm : public QDialog {
 public:
@@ -195,7 +164,7 @@ private slots:
     void init() {
         dialogs.messages.clear();
         dialogs.questions.clear();
-        dialogs.yes = true;
+        dialogs.answerYes = true;
         dialogs.onShow = nullptr;
         dialogs.onAsk = nullptr;
     }
@@ -248,7 +217,7 @@ private:
     void fillForm(ExportForm* form);
     std::unique_ptr<test::ProgramFixture> program;
     std::unique_ptr<QTemporaryDir> root;
-    TestDialogs dialogs;
+    test::RecordingDialogs dialogs;
 };
 
 void TestGui::initTestCase() {
@@ -519,7 +488,7 @@ void TestGui::closingTheMainWindowDuringARun_data() {
 void TestGui::closingTheMainWindowDuringARun() {
     QFETCH(bool, answer);
     QFETCH(bool, endsWhileAsked);
-    dialogs.yes = answer;
+    dialogs.answerYes = answer;
     FileGate gate("GE201103.BAS");
     MainWindow window("ana");
     const auto letGo = qScopeGuard([&] { gate.open(); });
@@ -677,7 +646,7 @@ void TestGui::packageAfterErrorsNamesTheIncorrectFiles() {
 
     // "Não": nothing is written.
     dialogs.messages.clear();
-    dialogs.yes = false;
+    dialogs.answerYes = false;
     QTest::mouseClick(form->btnPacote, Qt::LeftButton);
     QCOMPARE(dialogs.questions.size(), 1);
     const QString question = dialogs.questions.first();
@@ -690,7 +659,7 @@ void TestGui::packageAfterErrorsNamesTheIncorrectFiles() {
     QVERIFY(!QFile::exists(zip));
 
     // "Sim": the package keeps the run's outcome.
-    dialogs.yes = true;
+    dialogs.answerYes = true;
     QTest::mouseClick(form->btnPacote, Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.messages.size(), 1, 30000);
     QVERIFY2(dialogs.messages.first().startsWith("Pacote de entrega gravado"),
@@ -713,7 +682,7 @@ void TestGui::sairOrGerarArquivosDuringARun_data() {
 void TestGui::sairOrGerarArquivosDuringARun() {
     QFETCH(bool, gerar);
     QFETCH(bool, answer);
-    dialogs.yes = answer;
+    dialogs.answerYes = answer;
     FileGate gate("CB201103.BAS");
     MainWindow window("ana");
     const auto letGo = qScopeGuard([&] { gate.open(); });

@@ -1,3 +1,4 @@
+#include "RecordingDialogs.h"
 #include "TestDatabase.h"
 #include "TestFiles.h"
 
@@ -37,20 +38,6 @@ using namespace kavra;
 using namespace kavra::app;
 
 namespace {
-class TestDialogs : public Dialogs {
-public:
-    void show(const UserMessage& m) override { messages << m.text; }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    bool askYesNo(const UserMessage&) override { return false; }
-    std::optional<QString> askSaveFileName(const QString&, const QString&,
-                                           const QString&) override {
-        return std::nullopt;
-    }
-    QStringList messages;
-};
-
 using Factory = std::function<QWidget*()>;
 
 QList<HelpWindow*> helpWindows() {
@@ -97,7 +84,7 @@ private slots:
 
 private:
     std::unique_ptr<test::ProgramFixture> program;
-    TestDialogs dialogs;
+    test::RecordingDialogs dialogs;
 };
 
 void TestHelp::initTestCase() {
