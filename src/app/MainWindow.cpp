@@ -28,6 +28,9 @@
 namespace kavra::app {
 
 namespace {
+// Set on the export form's inner window once the user agreed to stop its run.
+constexpr char kStopAgreed[] = "kavraStopAgreed";
+
 // A side-bar button that Enter presses, as Space does.
 class SideBarButton : public QToolButton {
 public:
@@ -216,6 +219,24 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         emit closed();
 }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* inner = qobject_cast<QMdiSubWindow*>(watched);
+    ExportForm* form = runningExport();
+    if (event->type() != QEvent::Close || !inner || !form || inner->widget() != form ||
+        m_closing || m_closeWithoutAsking || inner->property(kStopAgreed).toBool())
+        return QMainWindow::eventFilter(watched, event);
+    const QPointer<QMdiSubWindow> held(inner);
+    if (!askToStopRun(form, QStringLiteral("Deseja cancelá-la e fechar a tela de geração?"),
+                      [held] {
+                          if (held)
+                              held->setProperty(kStopAgreed, true);
+                      })) {
+        event->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void MainWindow::closeWithoutAsking() {
     m_closeWithoutAsking = true;
     // Open dialogs would keep the program waiting for an answer nobody gives.
@@ -248,7 +269,7 @@ void MainWindow::gerarArquivos() {
         if (running && open->widget() == running &&
             !askToStopRun(running,
                           QStringLiteral("Deseja cancelá-la e abrir uma nova tela de geração?"),
-                          [] {}))
+                          [open] { open->setProperty(kStopAgreed, true); }))
             return;
         if (!open->close()) {
             // A running export stops after its current file and then closes
@@ -270,6 +291,7 @@ void MainWindow::gerarArquivos() {
     auto* form = new ExportForm;
     QMdiSubWindow* window = m_mdi->addSubWindow(form);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->installEventFilter(this);
     window->setWindowTitle(form->windowTitle());
     window->setWindowIcon(windowIcon());
     window->showMaximized();
@@ -286,17 +308,7 @@ void MainWindow::sair() {
         close();
         return;
     }
-    // A run is not lost to one click: asked as the window's close button asks.
-    ExportForm* form = runningExport();
-    if (form && open->widget() == form) {
-        const QPointer<QMdiSubWindow> inner(open);
-        askToStopRun(form, QStringLiteral("Deseja cancelá-la e fechar a tela de geração?"),
-                     [inner] {
-                         if (inner)
-                             inner->close();
-                     });
-        return;
-    }
+    // A run is not lost to one click: the inner window asks, as its close button does.
     open->close();
 }
 

@@ -40,6 +40,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The export form's inner window asks before its close button cancels a run.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ExportForm* runningExport() const;

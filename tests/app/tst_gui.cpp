@@ -179,8 +179,8 @@ private slots:
     void closingTheMainWindowDuringARun();
     void cancelledRunShowsItsErrorsAndTheEarlierFiles();
     void packageAfterErrorsNamesTheIncorrectFiles();
-    void sairOrGerarArquivosDuringARun_data();
-    void sairOrGerarArquivosDuringARun();
+    void leavingTheFormDuringARunAsks_data();
+    void leavingTheFormDuringARunAsks();
     void refusalSendsFocusToItsField_data();
     void refusalSendsFocusToItsField();
     void typedEntityShowsItsOwnName();
@@ -670,18 +670,19 @@ void TestGui::packageAfterErrorsNamesTheIncorrectFiles() {
              manifest.constData());
 }
 
-void TestGui::sairOrGerarArquivosDuringARun_data() {
-    QTest::addColumn<bool>("gerar");
-    QTest::addColumn<bool>("answer"); // to the question both ask
-    QTest::newRow("Sair, Sim") << false << true;
-    QTest::newRow("Sair, Não: the run goes on") << false << false;
-    QTest::newRow("Gerar Arquivos, Sim") << true << true;
-    QTest::newRow("Gerar Arquivos, Não: the run goes on") << true << false;
+void TestGui::leavingTheFormDuringARunAsks_data() {
+    QTest::addColumn<QString>("how"); // "Sair", "Gerar Arquivos" or the inner window's "close"
+    QTest::addColumn<bool>("answer"); // to the question each asks
+    for (const char* how : {"Sair", "Gerar Arquivos", "close"}) {
+        QTest::addRow("%s, Sim", how) << QString(how) << true;
+        QTest::addRow("%s, Não: the run goes on", how) << QString(how) << false;
+    }
 }
 
-void TestGui::sairOrGerarArquivosDuringARun() {
-    QFETCH(bool, gerar);
+void TestGui::leavingTheFormDuringARunAsks() {
+    QFETCH(QString, how);
     QFETCH(bool, answer);
+    const bool gerar = how == "Gerar Arquivos";
     dialogs.answerYes = answer;
     FileGate gate("CB201103.BAS");
     MainWindow window("ana");
@@ -694,9 +695,11 @@ void TestGui::sairOrGerarArquivosDuringARun() {
     QTRY_VERIFY_WITH_TIMEOUT(gate.held(), 60000);
     if (gerar)
         window.gerarArquivos();
-    else
+    else if (how == "Sair")
         window.sair();
-    // Both ask what the window's close button asks, but for the form.
+    else
+        window.workArea()->subWindowList().first()->close();
+    // Each asks what the main window's close button asks, but for the form.
     QCOMPARE(dialogs.questions,
              QStringList{gerar ? "Há uma geração de arquivos em andamento.\nDeseja cancelá-la e "
                                  "abrir uma nova tela de geração?"
