@@ -67,18 +67,19 @@ std::vector<RevenueBalanceLine> revenueBalanceByStatement(const QSqlDatabase& db
     return lines;
 }
 
-FileSpec revenueBalanceFileByStatement(const RunContext& run) {
-    FileSpec spec;
-    spec.code = QStringLiteral("BR");
-    spec.extension = QStringLiteral(".BAL");
-    spec.label = QStringLiteral("301. BALANCETES DE RECEITAS ORÇAMENTÁRIAS");
-    spec.driverFile = true;
-    spec.statement = revenueBalanceStatement({run.firstDay(), run.lastDay(), run.municipioValue()});
+FileDefinition revenueBalanceFileByStatement(const RunContext& run) {
+    FileDefinition definition;
+    definition.code = QStringLiteral("BR");
+    definition.extension = QStringLiteral(".BAL");
+    definition.label = QStringLiteral("301. BALANCETES DE RECEITAS ORÇAMENTÁRIAS");
+    definition.driverFile = true;
+    definition.statement =
+        revenueBalanceStatement({run.firstDay(), run.lastDay(), run.municipioValue()});
     const RunContext* context = &run;
-    spec.writeRow = [context](const Row& r, FileWriter& out) {
+    definition.writeRow = [context](const Row& r, FileWriter& out) {
         out.write(revenueBalanceRecord(*context, lineOf(r)));
     };
-    return spec;
+    return definition;
 }
 
 TableComparison compareRevenueLines(const std::vector<RevenueBalanceLine>& built,

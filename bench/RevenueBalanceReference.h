@@ -2,7 +2,7 @@
 
 #include "ExpenseBalanceBaseline.h"
 
-#include "export/FileSpec.h"
+#include "export/FileDefinition.h"
 #include "export/files/RevenueBalance.h"
 
 namespace kavra::bench {
@@ -14,7 +14,7 @@ Sql revenueBalanceStatement(const ExpenseBalanceInputs& inputs);
 std::vector<RevenueBalanceLine> revenueBalanceByStatement(const QSqlDatabase& db,
                                                           const ExpenseBalanceInputs& inputs);
 // The BR file written straight from that statement's rows.
-FileSpec revenueBalanceFileByStatement(const RunContext& run);
+FileDefinition revenueBalanceFileByStatement(const RunContext& run);
 
 // How two lists of lines compare: the same keys in the same order, and amounts
 // the same when written with two decimals (their last binary digits may differ,

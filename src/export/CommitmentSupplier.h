@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/FileSpec.h"
+#include "export/FileDefinition.h"
 #include "export/Row.h"
 
 #include <QString>

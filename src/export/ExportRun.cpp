@@ -131,19 +131,19 @@ void ExportRun::logError(int seq, const QString& tipo, const QString& id, const 
     m_log.ESCREVE_ERRO(seq, tipo, id, erro, solucao);
 }
 
-QString ExportRun::filePath(const FileSpec& spec) const {
-    return folderPath(spec.folderName) + spec.code + m_stamp + spec.extension;
+QString ExportRun::filePath(const FileDefinition& definition) const {
+    return folderPath(definition.folderName) + definition.code + m_stamp + definition.extension;
 }
 
-void ExportRun::writeRows(const FileSpec& spec, const std::function<int()>& start,
+void ExportRun::writeRows(const FileDefinition& definition, const std::function<int()>& start,
                           const std::function<bool(FileWriter&)>& writeNext) {
-    const QString path = filePath(spec);
+    const QString path = filePath(definition);
     TextFile file(path);
-    beginFile(path, spec.label, file);
+    beginFile(path, definition.label, file);
     const FileRows rows = writeAllRows(
         *this, file, start, writeNext, [this](int maximum) { rowsStarted(maximum); },
         [this] { rowWritten(); });
-    finishFile(path, spec.folderName, spec.driverFile, file, rows);
+    finishFile(path, definition.folderName, definition.driverFile, file, rows);
 }
 
 void ExportRun::beginFile(const QString& path, const QString& label, TextFile& file) {

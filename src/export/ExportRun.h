@@ -71,8 +71,8 @@ public:
     // For tests: runs between two starts of the snapshot transactions of a
     // run on several connections.
     void setBetweenSnapshotStarts(std::function<void()> hook) { m_betweenStarts = std::move(hook); }
-    // Where the file of a spec goes, for this run.
-    QString filePath(const FileSpec& spec) const;
+    // Where a file goes, for this run.
+    QString filePath(const FileDefinition& definition) const;
 
     StatusList& statusList() { return m_status; }
     const StatusList& statusList() const { return m_status; }
@@ -96,7 +96,7 @@ public:
     const QString& referenceStamp() const override { return m_stamp; }
     QSqlDatabase database() const override { return m_db; }
     ExportObserver& observer() override { return m_observer; }
-    void writeRows(const FileSpec& spec, const std::function<int()>& start,
+    void writeRows(const FileDefinition& definition, const std::function<int()>& start,
                    const std::function<bool(FileWriter&)>& writeNext) override;
     void listFile(const QString& code, const QString& extension, const QString& label) override;
     void ensureFolder(const QString& folderName) override;

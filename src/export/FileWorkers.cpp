@@ -105,15 +105,15 @@ public:
     QSqlDatabase database() const override { return m_db; }
     ExportObserver& observer() override { return *this; }
 
-    void writeRows(const FileSpec& spec, const std::function<int()>& start,
+    void writeRows(const FileDefinition& definition, const std::function<int()>& start,
                    const std::function<bool(FileWriter&)>& writeNext) override {
         if (!enterCall())
             return;
         auto computed = std::make_shared<ComputedFile>();
-        computed->path = m_run.filePath(spec);
-        computed->label = spec.label;
-        computed->folderName = spec.folderName;
-        computed->driverFile = spec.driverFile;
+        computed->path = m_run.filePath(definition);
+        computed->label = definition.label;
+        computed->folderName = definition.folderName;
+        computed->driverFile = definition.driverFile;
         ReplayStep step;
         step.kind = ReplayStep::File;
         step.file = computed;

@@ -10,32 +10,32 @@
 
 namespace kavra {
 
-void RunContext::writeFile(const FileSpec& spec) {
+void RunContext::writeFile(const FileDefinition& definition) {
     // Rows are streamed from a forward-only cursor: a month of commitments is
     // never held in memory, and the statement runs once. Its row count is
     // therefore not known in advance; the file's bar counts rows as they come.
     std::optional<QSqlQuery> q;
     std::optional<Row> row;
     writeRows(
-        spec,
+        definition,
         [&] {
-            q.emplace(runStatement(database(), spec.statement));
+            q.emplace(runStatement(database(), definition.statement));
             row.emplace(*q);
             return 0;
         },
         [&](FileWriter& writer) {
             if (!fetchNext(*q))
                 return false;
-            spec.writeRow(*row, writer);
+            definition.writeRow(*row, writer);
             return true;
         });
 }
 
-void RunContext::writeFile(const FileSpec& spec, const std::function<int()>& load,
+void RunContext::writeFile(const FileDefinition& definition, const std::function<int()>& load,
                            const std::function<void(int, FileWriter&)>& writeItem) {
     int count = 0, next = 0;
     writeRows(
-        spec, [&] { return count = load(); },
+        definition, [&] { return count = load(); },
         [&](FileWriter& writer) {
             if (next >= count)
                 return false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "export/ExportInputs.h"
-#include "export/FileSpec.h"
+#include "export/FileDefinition.h"
 #include "export/InputChecks.h"
 #include "export/OrganFilter.h"
 #include "export/Sql.h"
@@ -30,16 +30,16 @@ public:
     virtual ExportObserver& observer() = 0;
 
     // The file-start and file-end sequences around a statement's rows.
-    void writeFile(const FileSpec& spec);
+    void writeFile(const FileDefinition& definition);
     // The same sequence for rows the group computes itself: `load` runs where
     // the statement would and returns the row count, then `writeItem(i, out)`
     // writes row i, for i from 0.
-    void writeFile(const FileSpec& spec, const std::function<int()>& load,
+    void writeFile(const FileDefinition& definition, const std::function<int()>& load,
                    const std::function<void(int, FileWriter&)>& writeItem);
     // The file sequence around the rows: `start` runs where the statement
     // would and returns the row count (0 when unknown), `writeNext` writes the
     // next row's records and returns false after the last.
-    virtual void writeRows(const FileSpec& spec, const std::function<int()>& start,
+    virtual void writeRows(const FileDefinition& definition, const std::function<int()>& start,
                            const std::function<bool(FileWriter&)>& writeNext) = 0;
     // A file produced elsewhere, listed as "Não Gerado por este Módulo".
     virtual void listFile(const QString& code, const QString& extension,

@@ -63,7 +63,7 @@ private slots:
 
 private:
     ExportInputs inputs() const;
-    FileSpec balanceSpec(ExportRun& run) const;
+    FileDefinition balanceSpec(ExportRun& run) const;
     std::unique_ptr<test::ProgramFixture> m_program;
     std::unique_ptr<QTemporaryDir> m_root;
 };
@@ -442,32 +442,32 @@ void TestExportRun::rootFolderMustExist() {
 }
 
 // BR201103.BAL written on its own, with the run fields of March set.
-FileSpec TestExportRun::balanceSpec(ExportRun& run) const {
+FileDefinition TestExportRun::balanceSpec(ExportRun& run) const {
     if (!run.prepare(inputs(), QStringLiteral("2011")))
         qFatal("inputs refused");
     run.ensureFolder({});
-    FileSpec spec;
-    spec.code = QStringLiteral("BR");
-    spec.extension = QStringLiteral(".BAL");
-    spec.label = QStringLiteral("301. TESTE");
-    return spec;
+    FileDefinition definition;
+    definition.code = QStringLiteral("BR");
+    definition.extension = QStringLiteral(".BAL");
+    definition.label = QStringLiteral("301. TESTE");
+    return definition;
 }
 
 void TestExportRun::databaseErrorInALaterRowIsNeverASuccess() {
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
-    FileSpec spec = balanceSpec(run);
+    FileDefinition definition = balanceSpec(run);
     // The second row cannot be converted: the engine fails after a first good row.
-    spec.statement = QStringLiteral(
+    definition.statement = QStringLiteral(
         "SELECT CAST(V AS INTEGER) AS N FROM (SELECT '1' AS V FROM RDB$DATABASE UNION ALL "
         "SELECT 'x' FROM RDB$DATABASE UNION ALL SELECT '3' FROM RDB$DATABASE)");
-    spec.driverFile = true;
-    spec.writeRow = [](const Row& r, FileWriter& out) {
+    definition.driverFile = true;
+    definition.writeRow = [](const Row& r, FileWriter& out) {
         out.write(Record().plain(r.plain(QStringLiteral("N"))));
     };
     QString error;
     try {
-        run.writeFile(spec);
+        run.writeFile(definition);
     } catch (const ExportError& e) {
         error = e.text();
     }
@@ -483,15 +483,17 @@ void TestExportRun::databaseErrorInALaterRowIsNeverASuccess() {
 void TestExportRun::nonFiniteAmountIsLoggedAndLeftOut() {
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
-    const FileSpec spec = balanceSpec(run);
+    const FileDefinition definition = balanceSpec(run);
     // The records here are amounts only: their file is checked against that.
     const Layouts amountsOnly = Layouts::fromRows({{"301", "BRBAL", "A A"}});
     run.setLayouts(&amountsOnly);
     const double amounts[] = {1.5, std::numeric_limits<double>::infinity(),
                               std::numeric_limits<double>::quiet_NaN(), 2.25};
-    run.writeFile(spec, [] { return 4; }, [&](int i, FileWriter& out) {
-        out.write(Record().text(QStringLiteral("301"), 3).amount(0).amount(amounts[i]));
-    });
+    run.writeFile(
+        definition, [] { return 4; },
+        [&](int i, FileWriter& out) {
+            out.write(Record().text(QStringLiteral("301"), 3).amount(0).amount(amounts[i]));
+        });
     QCOMPARE(readAll(m_root->path() + QStringLiteral("/03/BR201103.BAL")),
              QByteArray("\"301\",0.00,1.50\r\n\"301\",0.00,2.25\r\n"));
     QCOMPARE(ui.finished.last().status, FileStatus::DadosIncorretos);

@@ -63,14 +63,14 @@ Record unitControl(const RunContext& run, const QString& type, const Row& r, con
 
 // With the opening budget the asset files are not asked for: each is
 // reported empty. Otherwise its statement runs.
-void writeAssetFile(RunContext& run, FileSpec spec, const Sql& statement) {
+void writeAssetFile(RunContext& run, FileDefinition definition, const Sql& statement) {
     if (run.inputs().inicial) {
         run.writeFile(
-            spec, [] { return 0; }, [](int, FileWriter&) {});
+            definition, [] { return 0; }, [](int, FileWriter&) {});
         return;
     }
-    spec.statement = statement;
-    run.writeFile(spec);
+    definition.statement = statement;
+    run.writeFile(definition);
 }
 
 } // namespace

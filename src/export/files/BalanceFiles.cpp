@@ -13,13 +13,13 @@ namespace kavra {
 namespace {
 
 // A balance file: written by the run itself, so its rows count as exported.
-FileSpec balanceFile(const QString& code, const QString& label) {
-    FileSpec spec;
-    spec.code = code;
-    spec.extension = QStringLiteral(".BAL");
-    spec.label = label;
-    spec.driverFile = true;
-    return spec;
+FileDefinition balanceFile(const QString& code, const QString& label) {
+    FileDefinition definition;
+    definition.code = code;
+    definition.extension = QStringLiteral(".BAL");
+    definition.label = label;
+    definition.driverFile = true;
+    return definition;
 }
 
 Sql extraRevenueStatement(const RunContext& run) {
@@ -169,16 +169,16 @@ void BALANCETES(RunContext& run) {
             run.logError(e.seq, e.tipo, e.id, e.erro, e.solucao);
         });
 
-    FileSpec rx = balanceFile(QStringLiteral("RX"),
-                              QStringLiteral("303. BALANCETES DE RECEITAS EXTRA-ORÇAMENTARIAS"));
+    FileDefinition rx = balanceFile(
+        QStringLiteral("RX"), QStringLiteral("303. BALANCETES DE RECEITAS EXTRA-ORÇAMENTARIAS"));
     rx.statement = extraRevenueStatement(run);
     rx.writeRow = [&run](const Row& r, FileWriter& out) {
         writeExtraBalance(run, QStringLiteral("303"), r, out);
     };
     run.writeFile(rx);
 
-    FileSpec dx = balanceFile(QStringLiteral("DX"),
-                              QStringLiteral("304. BALANCETES DE DESPESA EXTRA-ORÇAMENTARIAS"));
+    FileDefinition dx = balanceFile(
+        QStringLiteral("DX"), QStringLiteral("304. BALANCETES DE DESPESA EXTRA-ORÇAMENTARIAS"));
     dx.statement = extraExpenseStatement(run);
     dx.writeRow = [&run](const Row& r, FileWriter& out) {
         writeExtraBalance(run, QStringLiteral("304"), r, out);

@@ -67,27 +67,27 @@ inline Record& supplierContact(Record& rec, const Row& r) {
 }
 
 // A file of a statement and its row layout.
-inline FileSpec groupFile(const QString& code, const QString& extension, const QString& label,
-                          const Sql& statement,
-                          std::function<void(const Row&, FileWriter&)> writeRow,
-                          const QString& folderName = {}) {
-    FileSpec spec;
-    spec.code = code;
-    spec.extension = extension;
-    spec.label = label;
-    spec.statement = statement;
-    spec.writeRow = std::move(writeRow);
-    spec.folderName = folderName;
-    return spec;
+inline FileDefinition groupFile(const QString& code, const QString& extension, const QString& label,
+                                const Sql& statement,
+                                std::function<void(const Row&, FileWriter&)> writeRow,
+                                const QString& folderName = {}) {
+    FileDefinition definition;
+    definition.code = code;
+    definition.extension = extension;
+    definition.label = label;
+    definition.statement = statement;
+    definition.writeRow = std::move(writeRow);
+    definition.folderName = folderName;
+    return definition;
 }
 
 // A file that the run writes itself: its rows count as exported.
-inline FileSpec runFile(const QString& code, const QString& extension, const QString& label,
-                        const Sql& statement,
-                        std::function<void(const Row&, FileWriter&)> writeRow) {
-    FileSpec spec = groupFile(code, extension, label, statement, std::move(writeRow));
-    spec.driverFile = true;
-    return spec;
+inline FileDefinition runFile(const QString& code, const QString& extension, const QString& label,
+                              const Sql& statement,
+                              std::function<void(const Row&, FileWriter&)> writeRow) {
+    FileDefinition definition = groupFile(code, extension, label, statement, std::move(writeRow));
+    definition.driverFile = true;
+    return definition;
 }
 
 } // namespace kavra

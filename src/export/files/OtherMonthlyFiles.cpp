@@ -116,8 +116,9 @@ double variationValue(double credi, double debit) {
 void OUTROS_MENSAIS(RunContext& run) {
     run.ensureFolder({});
 
-    FileSpec cf = runFile(QStringLiteral("CF"), kOut, QStringLiteral("802. CONVÊNIOS FIRMADOS"), {},
-                          [&run](const Row& r, FileWriter& out) { writeAgreement(run, r, out); });
+    FileDefinition cf =
+        runFile(QStringLiteral("CF"), kOut, QStringLiteral("802. CONVÊNIOS FIRMADOS"), {},
+                [&run](const Row& r, FileWriter& out) { writeAgreement(run, r, out); });
     if (run.inputs().inicial) {
         // With the opening budget the agreements are not asked for: reported empty.
         run.writeFile(

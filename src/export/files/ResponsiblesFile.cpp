@@ -6,13 +6,13 @@ namespace kavra {
 // RC: the people responsible for the delivery, last file of every run.
 void ARQUIVO_RESPONSAVEIS(RunContext& run) {
     run.ensureFolder({});
-    FileSpec spec;
-    spec.code = QStringLiteral("RC");
-    spec.extension = QStringLiteral(".CTR");
-    spec.label = QStringLiteral("999. RESPONSÁVEIS PELA GERAÇÃO E ENVIO DE CONTAS MENSAIS");
-    spec.statement = QStringLiteral("SELECT * FROM KAVRA_RESP");
-    spec.driverFile = true;
-    spec.writeRow = [](const Row& r, FileWriter& out) {
+    FileDefinition definition;
+    definition.code = QStringLiteral("RC");
+    definition.extension = QStringLiteral(".CTR");
+    definition.label = QStringLiteral("999. RESPONSÁVEIS PELA GERAÇÃO E ENVIO DE CONTAS MENSAIS");
+    definition.statement = QStringLiteral("SELECT * FROM KAVRA_RESP");
+    definition.driverFile = true;
+    definition.writeRow = [](const Row& r, FileWriter& out) {
         out.write(Record()
                       .text(QStringLiteral("999"), 3)
                       .digits(r.text(QStringLiteral("GESTOR_CPF")), 11)
@@ -28,7 +28,7 @@ void ARQUIVO_RESPONSAVEIS(RunContext& run) {
                       .digits(r.text(QStringLiteral("INF_CNPJ")), 14)
                       .text(r.text(QStringLiteral("INF_EMPRESA")), 60));
     };
-    run.writeFile(spec);
+    run.writeFile(definition);
 }
 
 FileGroup responsiblesGroup() {

@@ -10,7 +10,7 @@
 namespace kavra {
 
 // One export file: where it goes, what it asks the database and how a row becomes records.
-struct FileSpec {
+struct FileDefinition {
     QString code;      // two letters, e.g. "RC"
     QString extension; // with its dot, e.g. ".CTR"
     QString label;     // status label while the file is written
