@@ -1,6 +1,5 @@
 #include "export/FileWorkers.h"
 
-#include "export/ExportError.h"
 #include "export/ExportObserver.h"
 #include "export/ExportRun.h"
 #include "export/FileGroup.h"
@@ -229,6 +228,7 @@ FileWorkers::FileWorkers(const ExportRun& run, const QString& sourceConnection, 
     for (int i = 0; i < jobs; ++i)
         m_threads.push_back(std::make_unique<ConnectionThread>(
             sourceConnection, sourceConnection + QStringLiteral("-arquivos-%1").arg(i + 1)));
+    m_snapshots.resize(m_threads.size());
 }
 
 FileWorkers::~FileWorkers() {
@@ -237,7 +237,8 @@ FileWorkers::~FileWorkers() {
         m_stop.store(true);
     }
     m_changed.notify_all();
-    m_threads.clear(); // each finishes its current job and closes its connection
+    endSnapshots();    // after each worker's current job
+    m_threads.clear(); // then each closes its connection
 }
 
 bool FileWorkers::allOpen(QString* error) const {
@@ -249,18 +250,17 @@ bool FileWorkers::allOpen(QString* error) const {
 
 qint64 FileWorkers::startSnapshot(int i) {
     qint64 id = 0;
-    m_threads[size_t(i)]->runAndWait([&id](QSqlDatabase& db) {
-        // The driver starts its transactions as snapshots (concurrency, wait).
-        if (!db.transaction())
-            throw QueryError(db.lastError().text());
+    std::unique_ptr<ReadSnapshot>& snapshot = m_snapshots[size_t(i)];
+    m_threads[size_t(i)]->runAndWait([&](QSqlDatabase& db) {
+        snapshot = std::make_unique<ReadSnapshot>(db);
         id = currentTransaction(db);
     });
     return id;
 }
 
 void FileWorkers::endSnapshots() {
-    for (const auto& t : m_threads)
-        t->runAndWait([](QSqlDatabase& db) { db.rollback(); });
+    for (size_t i = 0; i < m_threads.size(); ++i)
+        m_threads[i]->runAndWait([&snapshot = m_snapshots[i]](QSqlDatabase&) { snapshot.reset(); });
 }
 
 void FileWorkers::start(std::vector<FileTask> tasks) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ErrorLog.h"
+#include "export/ReadSnapshot.h"
 #include "export/RunContext.h"
 
 #include <QByteArray>
@@ -123,6 +124,8 @@ private:
 
     const ExportRun& m_run;
     std::vector<std::unique_ptr<ConnectionThread>> m_threads;
+    // Each worker's view of the data, made and ended on the worker's thread.
+    std::vector<std::unique_ptr<ReadSnapshot>> m_snapshots;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<FileTask> m_tasks;
