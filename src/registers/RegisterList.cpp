@@ -39,7 +39,6 @@ void RegisterListModel::setSearchColumn(int column) {
 
 void RegisterListModel::setSearchText(const QString& text) {
     m_search = text;
-    m_searchKey = searchKey(text.trimmed());
     invalidateFilter();
 }
 
@@ -62,11 +61,11 @@ QVariant RegisterListModel::data(const QModelIndex& index, int role) const {
 }
 
 bool RegisterListModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-    if (m_searchKey.isEmpty() || m_searchColumn < 0)
+    if (m_search.trimmed().isEmpty() || m_searchColumn < 0)
         return true;
     const QString text =
         sourceModel()->index(sourceRow, m_searchColumn, sourceParent).data().toString();
-    return searchKey(text).contains(m_searchKey);
+    return searchMatches(text, m_search);
 }
 
 bool RegisterListModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {

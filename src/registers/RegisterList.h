@@ -42,7 +42,6 @@ protected:
 private:
     int m_searchColumn = -1;
     QString m_search;
-    QString m_searchKey;
     QHash<int, CodeList> m_codes;
     QCollator m_collator;
 };
