@@ -337,6 +337,8 @@ void ExportForm::startRun() {
     m_errors.clear();
     m_cancelling = false;
     m_fileLabel.clear();
+    m_note.clear();
+    lblStatus->setToolTip({});
     btnVisualizar->setVisible(false);
     btnPacote->setVisible(false);
     applyProgress({});
@@ -388,6 +390,9 @@ void ExportForm::connectWorker(RunWorker* worker) {
     connect(
         worker, &RunWorker::inputFocused, this,
         [this](InputField f) { deliver([this, f] { focusField(f); }); }, queued);
+    connect(
+        worker, &RunWorker::noteReported, this,
+        [this](const QString& text) { deliver([this, text] { m_note = text; }); }, queued);
     connect(
         worker, &RunWorker::runEnded, this,
         [this](const RunOutcome& o) { deliver([this, o] { finishRun(o); }); }, queued);
@@ -502,7 +507,8 @@ void ExportForm::finishRun(const RunOutcome& outcome) {
         m_status.addEarlierFile(path);
     btnPacote->setVisible(outcome.result == RunResult::Success ||
                           outcome.result == RunResult::WithErrors);
-    lblStatus->clear();
+    lblStatus->setText(m_note);
+    lblStatus->setToolTip(m_note); // the line is cut on a narrow window
     emit runFinished(outcome.result);
     if (m_closeAfterRun) {
         // In the main window the form sits in an inner window: that one goes.

@@ -140,6 +140,9 @@ private:
     std::deque<std::function<void()>> m_pending;
     QString m_mexer;
     QString m_fileLabel; // the label of the file the bars show
+    // A remark of the run that asks for nothing (one connection only, and
+    // why): the status line keeps it once the run has ended.
+    QString m_note;
     bool m_delivering = false;
     int m_holds = 0; // holdRunEvents() not yet released
     bool m_cancelling = false;

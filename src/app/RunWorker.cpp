@@ -159,4 +159,8 @@ void RunWorker::focusInput(InputField field) {
     emit inputFocused(field);
 }
 
+void RunWorker::noted(const QString& text) {
+    emit noteReported(text);
+}
+
 } // namespace kavra::app

@@ -62,6 +62,7 @@ public:
     void waitProgress(int value, int maximum) override;
     void waitClosed() override;
     void focusInput(InputField field) override;
+    void noted(const QString& text) override;
 
 signals:
     void messageShown(const kavra::UserMessage& message);
@@ -72,6 +73,7 @@ signals:
     void waitAdvanced(int value, int maximum);
     void waitEnded();
     void inputFocused(kavra::InputField field);
+    void noteReported(const QString& text);
     void runEnded(const kavra::app::RunOutcome& outcome);
 
 private:
