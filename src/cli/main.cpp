@@ -125,6 +125,11 @@ RunResult exportMonth(cli::TerminalObserver& observer, const ExportInputs& input
     cli::handleInterrupt(&run);
     RunResult result = run.run(inputs, VeltSettings::read().ano);
     cli::handleInterrupt(nullptr);
+    // The month folder's files this run did not write go with it to the court: named here
+    // as the desktop lists them.
+    if (result != RunResult::Refused)
+        for (const QString& path : run.filesOfEarlierRun())
+            observer.fileReported(earlierFileLine(path));
 
     const auto& entries = run.errorLog().entries();
     if (!entries.isEmpty() && result != RunResult::Refused)

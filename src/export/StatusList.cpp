@@ -124,16 +124,22 @@ void StatusList::applyReported(const StatusLine& line) {
     emit lineReported(m_current);
 }
 
-void StatusList::addEarlierFile(const QString& path) {
+StatusLine earlierFileLine(const QString& path) {
     const QFileInfo info(path);
-    const qint64 n = ContaLinhas(path);
+    const qint64 n = StatusList::ContaLinhas(path);
+    return {info.fileName(),
+            DescricaoArquivo(info.fileName()),
+            n < 0 ? QString() : QString::number(n),
+            info.lastModified().toString(QStringLiteral("dd/MM/yyyy")),
+            StatusList::sizeText(path),
+            QDir::toNativeSeparators(path),
+            FileStatus::GeracaoAnterior};
+}
+
+void StatusList::addEarlierFile(const QString& path) {
     const int row = int(m_lines.size());
     beginInsertRows({}, row, row);
-    // Its own date: the day the earlier run wrote it.
-    m_lines.append({info.fileName(), DescricaoArquivo(info.fileName()),
-                    n < 0 ? QString() : QString::number(n),
-                    info.lastModified().toString(QStringLiteral("dd/MM/yyyy")), sizeText(path),
-                    QDir::toNativeSeparators(path), FileStatus::GeracaoAnterior});
+    m_lines.append(earlierFileLine(path));
     endInsertRows();
 }
 

@@ -19,6 +19,10 @@ struct StatusLine {
     FileStatus status = FileStatus::SendoPreenchido;
 };
 
+// The line of a month folder's file that a run did not write: its own date,
+// the day the earlier run wrote it.
+StatusLine earlierFileLine(const QString& path);
+
 // The run's status list: one line per file, the last one added is the current
 // line that a file's finishing report completes. Widget-free; views show it.
 class StatusList : public QAbstractTableModel {

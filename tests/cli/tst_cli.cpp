@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +61,7 @@ private slots:
     void checkDataExitStatusesAndReport_data();
     void checkDataExitStatusesAndReport();
     void packageThatCannotBeWrittenAfterARun();
+    void earlierRunsFilesAreListedAfterTheRun();
 
 private:
     Result run(const QStringList& args, const QString& programDir = {}) const;
@@ -684,6 +686,29 @@ void TestCli::packageThatCannotBeWrittenAfterARun() {
     QVERIFY2(r.err.contains(QStringLiteral("ENTREGA_201103.zip")), qPrintable(r.err));
     QVERIFY(QFile::exists(root.path() + QStringLiteral("/03/RC201103.CTR")));
     QVERIFY(QFileInfo(root.path() + QStringLiteral("/ENTREGA_201103.zip")).isDir());
+}
+
+// A month folder also holds files this run did not write (the procurement
+// files of a run with them ticked): they go to the court with the month, so
+// the list names them after the run's own lines, as the desktop does.
+void TestCli::earlierRunsFilesAreListedAfterTheRun() {
+    QTemporaryDir root;
+    // The inputs a run remembers are left as they were.
+    const QString params = m_program->dataFolder() + QStringLiteral("/KAVRAPARAM.ini");
+    const QByteArray remembered = readAll(params);
+    const auto putBack = qScopeGuard([&] { writeBytes(params, remembered); });
+    QVERIFY(run(baseArgs(root.path()) << "--licitacoes").exitCode <= 1);
+    const Result r = run(baseArgs(root.path()) << "--sem-licitacoes");
+    QVERIFY2(r.exitCode <= 1, qPrintable(r.out + r.err));
+    // The run's own lines end with RC; the earlier file comes after them.
+    const QString after = r.out.mid(r.out.indexOf(QStringLiteral("RC201103.CTR\t")));
+    const qsizetype at = after.indexOf(QStringLiteral("\nLI201103.LCO\t"));
+    QVERIFY2(at > 0, qPrintable(r.out));
+    const QString line = after.mid(at + 1).section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(line.contains(QStringLiteral("\tDe Geração Anterior\t")), qPrintable(line));
+    QVERIFY2(
+        line.endsWith(QDir::toNativeSeparators(root.filePath(QStringLiteral("03/LI201103.LCO")))),
+        qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
