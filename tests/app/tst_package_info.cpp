@@ -14,12 +14,10 @@ class TestPackageInfo : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(forms.open()); }
-    void init() { dialogs.reset(); }
     void packageInformationListsTheLoadedModules();
 
 private:
     test::FormsFixture forms;
-    test::RecordingDialogs& dialogs = forms.dialogs;
 };
 
 void TestPackageInfo::packageInformationListsTheLoadedModules() {

@@ -18,13 +18,11 @@ class TestStatusListView : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(forms.open()); }
-    void init() { dialogs.reset(); }
     void statusListColoursAndCurrentLine();
     void enterOnAStatusLineOpensItsFile();
 
 private:
     test::FormsFixture forms;
-    test::RecordingDialogs& dialogs = forms.dialogs;
 };
 
 void TestStatusListView::statusListColoursAndCurrentLine() {

@@ -37,13 +37,11 @@ class TestFormStack : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QVERIFY(forms.open()); }
-    void init() { dialogs.reset(); }
     void sixthNestedFormGivesZero();
     void backgroundLevelDimsTheWindowBelow();
 
 private:
     test::FormsFixture forms;
-    test::RecordingDialogs& dialogs = forms.dialogs;
 };
 
 void TestFormStack::sixthNestedFormGivesZero() {
