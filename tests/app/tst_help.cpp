@@ -1,9 +1,7 @@
-#include "RecordingDialogs.h"
-#include "TestDatabase.h"
+#include "FormsFixture.h"
 #include "TestFiles.h"
 
 #include "app/ExportForm.h"
-#include "data/Connection.h"
 #include "data/ProgramFolder.h"
 #include "app/MainWindow.h"
 #include "help/HelpTopics.h"
@@ -27,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -66,11 +65,7 @@ Q_DECLARE_METATYPE(Factory)
 class TestHelp : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase() {
-        Dialogs::install(nullptr);
-        Connection::close();
-    }
+    void initTestCase() { QVERIFY(forms.open(true)); }
     void init() { dialogs.messages.clear(); }
     void cleanup() { closeHelpWindows(); }
     void everyTopicNamedInTheSourcesHasItsPage();
@@ -81,17 +76,12 @@ private slots:
     void f1OpensTheFormsTopic();
     void dialogWithoutTopicAnswersWithItsForms();
     void unknownTopicShowsTheContents();
+    void helpWithoutFileOrViewerShowsOwnPage();
 
 private:
-    std::unique_ptr<test::ProgramFixture> program;
-    test::RecordingDialogs dialogs;
+    test::FormsFixture forms;
+    test::RecordingDialogs& dialogs = forms.dialogs;
 };
-
-void TestHelp::initTestCase() {
-    Dialogs::install(&dialogs);
-    program = std::make_unique<test::ProgramFixture>();
-    QVERIFY(program->withConnection(true));
-}
 
 void TestHelp::everyTopicNamedInTheSourcesHasItsPage() {
     // A form names its topic as "::/NAME.htm"; every one of them must answer.
@@ -223,6 +213,36 @@ void TestHelp::unknownTopicShowsTheContents() {
     QCOMPARE(helpWindows().size(), 1);
     QCOMPARE(helpWindows().first()->currentPage(), helpContents().page);
     QVERIFY(dialogs.messages.isEmpty());
+}
+
+// Without the host's help file, or with it but no viewer, the program's own
+// page of the topic answers; nothing is left to a message.
+void TestHelp::helpWithoutFileOrViewerShowsOwnPage() {
+    const QString chm = programFile("VELT9.chm");
+    const auto cleanup = qScopeGuard([&] { QFile::remove(chm); });
+    const auto shownPage = [] {
+        QStringList pages;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* h = qobject_cast<HelpWindow*>(w); h && h->isVisible())
+                pages << h->currentPage();
+        return pages;
+    };
+    AbreAjuda("::/IDH_Topic2060.htm");
+    QCOMPARE(shownPage(), QStringList{"exportacao.html"});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<HelpWindow*>(w))
+            delete w;
+    QVERIFY(test::writeBytes(chm, "ITSF"));
+    QTemporaryDir emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyPath.path().toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
+    AbreAjuda("::/IDH_Topic1980.htm");
+    QCOMPARE(shownPage(), QStringList{"orgaos.html"});
+    QVERIFY(dialogs.messages.isEmpty());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<HelpWindow*>(w))
+            delete w;
 }
 
 QTEST_MAIN(TestHelp)

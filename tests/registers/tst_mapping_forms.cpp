@@ -1,5 +1,4 @@
-#include "RecordingDialogs.h"
-#include "TestDatabase.h"
+#include "FormsFixture.h"
 
 #include "data/Connection.h"
 #include "data/FolderCodes.h"
@@ -61,7 +60,6 @@ class TestMappingForms : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void unmappedCellsAreRed();
     void organChosenWithF2();
@@ -73,27 +71,18 @@ private slots:
     void voltarAsksBeforeDroppingChanges();
 
 private:
-    std::unique_ptr<test::ProgramFixture> m_program;
-    Recorder m_dialogs;
+    test::FormsFixture m_forms;
+    Recorder& m_dialogs = m_forms.dialogs;
 };
 
 void TestMappingForms::initTestCase() {
-    Dialogs::install(&m_dialogs);
-    m_program = std::make_unique<test::ProgramFixture>();
-    QVERIFY(m_program->withConnection());
-}
-
-void TestMappingForms::cleanupTestCase() {
-    Dialogs::install(nullptr);
-    Connection::close();
+    QVERIFY(m_forms.open());
 }
 
 // Organs AA and 01; entity 1 without organ, entity 2 of AA; fund source 01
 // unmapped and 02 mapped to "2"; the court's table with codes 1, 2 and 5.
 void TestMappingForms::init() {
-    m_dialogs.messages.clear();
-    m_dialogs.questions.clear();
-    m_dialogs.answerYes = false;
+    m_dialogs.reset();
     for (const char* sql :
          {"UPDATE CADCLI SET BLOQBANCO = 'N'", "DELETE FROM DESDIS", "DELETE FROM TABUNIDADE",
           "DELETE FROM TABEMPRESA", "DELETE FROM ORGAO_PRESTACAO", "DELETE FROM FONCODIGO",

@@ -1,5 +1,4 @@
-#include "RecordingDialogs.h"
-#include "TestDatabase.h"
+#include "FormsFixture.h"
 
 #include "data/Connection.h"
 #include "data/VeltSettings.h"
@@ -66,7 +65,6 @@ class TestRegisterForms : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void organAddEditDelete();
     void refusalsKeepWhatTheUserTyped_data();
@@ -93,25 +91,16 @@ private slots:
     void extraVoltarAsksBeforeDroppingChanges();
 
 private:
-    std::unique_ptr<test::ProgramFixture> m_program;
-    Recorder m_dialogs;
+    test::FormsFixture m_forms;
+    Recorder& m_dialogs = m_forms.dialogs;
 };
 
 void TestRegisterForms::initTestCase() {
-    Dialogs::install(&m_dialogs);
-    m_program = std::make_unique<test::ProgramFixture>();
-    QVERIFY(m_program->withConnection());
-}
-
-void TestRegisterForms::cleanupTestCase() {
-    Dialogs::install(nullptr);
-    Connection::close();
+    QVERIFY(m_forms.open());
 }
 
 void TestRegisterForms::init() {
-    m_dialogs.messages.clear();
-    m_dialogs.questions.clear();
-    m_dialogs.answerYes = false;
+    m_dialogs.reset();
     for (const char* sql :
          {"UPDATE CADCLI SET BLOQBANCO = 'N'", "DELETE FROM RECDIS", "DELETE FROM DESDIS",
           "DELETE FROM KAVRA_GEST", "DELETE FROM KAVRA_OBRA", "DELETE FROM KAVRA_RESP",
@@ -257,8 +246,8 @@ void TestRegisterForms::rowChangedElsewhereIsTold() {
     type(form.edFone, "1100000000");
     {
         QString error;
-        QSqlDatabase other =
-            Connection::open("other", m_program->databasePath(), VeltSettings::read(), &error);
+        QSqlDatabase other = Connection::open("other", m_forms.program().databasePath(),
+                                              VeltSettings::read(), &error);
         QVERIFY2(other.isOpen(), qPrintable(error));
         QVERIFY(QSqlQuery(other).exec("UPDATE ORGAO_PRESTACAO SET NOME_ORG = 'OUTRO NOME'"));
         other.close();

@@ -32,6 +32,8 @@ public:
         saveInitial = initial;
         return saveAs;
     }
+    // Nothing recorded, no answers, no hooks: as constructed.
+    void reset() { *this = RecordingDialogs(); }
     QStringList messages;
     QStringList questions;
     bool answerYes = false;

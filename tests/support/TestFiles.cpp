@@ -16,6 +16,12 @@ bool writeBytes(const QString& path, const QByteArray& bytes) {
            f.flush();
 }
 
+bool writeDated(const QString& path, const QByteArray& bytes, const QDateTime& when) {
+    QFile file(path);
+    return writeBytes(path, bytes) && file.open(QIODevice::Append) &&
+           file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
 QList<QByteArray> sortedLines(const QByteArray& bytes) {
     QList<QByteArray> lines = bytes.split('\n');
     std::sort(lines.begin(), lines.end());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,8 @@ namespace kavra::test {
 QByteArray readAll(const QString& path);
 // Replaces the file's content; false unless every byte was written.
 bool writeBytes(const QString& path, const QByteArray& bytes);
+// writeBytes, then the file's last modification set to `when`.
+bool writeDated(const QString& path, const QByteArray& bytes, const QDateTime& when);
 // The lines of a file whose statement has no ORDER BY, compared as a set.
 QList<QByteArray> sortedLines(const QByteArray& bytes);
 // Records as an export file holds them: each ended by CR LF.
