@@ -32,6 +32,7 @@ private slots:
     void runsOnAWorkerAndCancelIsSeenAtOnce();
     void waitWindowShowsWhileTheBalanceIsBuilt();
     void runEndWaitsForItsMessageToBeAnswered();
+    void noteOfTheRunStaysOnTheStatusLine();
 
 private:
     test::DesktopFixture desktop;
@@ -195,6 +196,34 @@ void TestRunWorker::runEndWaitsForItsMessageToBeAnswered() {
     QVERIFY(buttonDisabledUnderTheBox);
     QVERIFY(!form->isRunning());
     QVERIFY(form->btnGeraArq->isEnabled());
+}
+
+// A run that computes its files on one connection only says why (the worker
+// reports it before the first file): the form keeps the remark on its status
+// line once the run has ended, whole in the line's tip; the next run clears it.
+void TestRunWorker::noteOfTheRunStaysOnTheStatusLine() {
+    MainWindow window("ana");
+    window.show();
+    ExportForm* form = desktop.openForm(window);
+    QVERIFY(form);
+    const QString note =
+        QStringLiteral("Não foi possível dar a mesma visão dos dados a várias "
+                       "conexões (teste): os arquivos são gerados com uma conexão.");
+    bool first = true;
+    connect(form, &ExportForm::runStarted, form, [&](RunWorker* worker) {
+        if (std::exchange(first, false))
+            worker->noted(note);
+    });
+    QSignalSpy finished(form, &ExportForm::runFinished);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QVERIFY(finished.wait(60000));
+    QCOMPARE(finished.first().first().value<RunResult>(), RunResult::Success);
+    QCOMPARE(form->lblStatus->text(), note);
+    QCOMPARE(form->lblStatus->toolTip(), note);
+    QTest::mouseClick(form->btnGeraArq, Qt::LeftButton);
+    QVERIFY(finished.wait(60000));
+    QVERIFY(form->lblStatus->text().isEmpty());
+    QVERIFY(form->lblStatus->toolTip().isEmpty());
 }
 
 QTEST_MAIN(TestRunWorker)
