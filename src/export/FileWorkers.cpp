@@ -148,7 +148,7 @@ public:
         });
     }
 
-    // The group stopped on an error: the run stops there too.
+    // The file stopped on an error: the run stops there too.
     void failed(std::exception_ptr error) {
         m_file = nullptr;
         ReplayStep step;
@@ -158,7 +158,7 @@ public:
     }
 
 private:
-    // ExportObserver: what a group shows while it works.
+    // ExportObserver: what a file shows while it is written.
     void show(const UserMessage& message) override {
         observed([message](ExportObserver& o) { o.show(message); });
     }

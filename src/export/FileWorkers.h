@@ -26,7 +26,7 @@ struct ComputedFile;
 struct FileGroup;
 struct GroupFile;
 
-// One thing a group did on a worker connection, in the order it did it. The
+// One thing a file did on a worker connection, in the order it did it. The
 // run replays the steps on its own thread, so its status list, log, progress
 // and files are those of a run on one connection.
 struct ReplayStep {
@@ -82,7 +82,9 @@ private:
     std::thread m_thread;
 };
 
-// One file of a group, written on a worker; the group's first also makes its folder.
+// One file of a group, written on a worker; the group's first also makes its
+// folder. After the group's last the run looks for a cancel, as it does
+// after each group on one connection.
 struct FileTask {
     const FileGroup* group = nullptr;
     const GroupFile* file = nullptr;

@@ -227,25 +227,24 @@ void writePrograms(RunContext& run, const QString& folder) {
 }
 
 // The budget set: organs and units (.BAS) and the budget (.ORC), into the
-// folder "00" for the opening budget or (empty) into the month folder. The
-// budget data (DO) belongs to the opening budget only; the rest to a town
-// hall or a chamber.
+// folder "00" for the opening budget or (empty) into the month folder.
 FileGroup budgetGroup(Condition when, const QString& folder) {
     const auto into = [&folder](void (*write)(RunContext&, const QString&)) {
         return [folder, write](RunContext& run) { write(run, folder); };
     };
     const bool opening = folder == kOpeningFolder;
-    const Condition fullSet = &ExportInputs::prefeituraOuCamara;
+    const Condition openingOnly = [opening](const ExportInputs&) { return opening; };
+    const Condition townHallOrChamber = &ExportInputs::prefeituraOuCamara;
     return {.when = std::move(when),
             .folderName = folder,
-            .list = {{fullSet, into(writeOrgans)},
-                     {fullSet, into(writeUnits)},
-                     {[opening](const ExportInputs&) { return opening; }, into(writeBudgetLaw)},
-                     {fullSet, into(writeRevenueByCategory)},
-                     {fullSet, into(writeExpenseByCategory)},
-                     {fullSet, into(writeProjects)},
-                     {fullSet, into(writeElements)},
-                     {fullSet, into(writePrograms)}}};
+            .list = {{townHallOrChamber, into(writeOrgans)},
+                     {townHallOrChamber, into(writeUnits)},
+                     {openingOnly, into(writeBudgetLaw)},
+                     {townHallOrChamber, into(writeRevenueByCategory)},
+                     {townHallOrChamber, into(writeExpenseByCategory)},
+                     {townHallOrChamber, into(writeProjects)},
+                     {townHallOrChamber, into(writeElements)},
+                     {townHallOrChamber, into(writePrograms)}}};
 }
 
 } // namespace

@@ -171,9 +171,9 @@ void writeReallocationsGiven(RunContext& run) {
 // CA, FA, RT, DT: the credits opened in the month, the annulments that fund
 // them, and the reallocations taken from and given to allocations.
 FileGroup creditGroup() {
-    const Condition fullSet = &ExportInputs::prefeituraOuCamara;
-    return {.list = {{fullSet, writeCreditsOpened},
-                     {fullSet, writeAnnulmentSources},
+    const Condition townHallOrChamber = &ExportInputs::prefeituraOuCamara;
+    return {.list = {{townHallOrChamber, writeCreditsOpened},
+                     {townHallOrChamber, writeAnnulmentSources},
                      {writeReallocationsTaken},
                      {writeReallocationsGiven}}};
 }

@@ -264,15 +264,14 @@ void writeExpenseOrderers(RunContext& run) {
 } // namespace
 
 // GE, CB, XC, UG, OD: the municipality's managers, bank accounts, extra-budget
-// accounts, managing units and expense orderers; only the bank accounts for
-// an entity that is neither a town hall nor a chamber.
+// accounts, managing units and expense orderers.
 FileGroup registryGroup() {
-    const Condition fullSet = &ExportInputs::prefeituraOuCamara;
-    return {.list = {{fullSet, writeManagers},
+    const Condition townHallOrChamber = &ExportInputs::prefeituraOuCamara;
+    return {.list = {{townHallOrChamber, writeManagers},
                      {writeBankAccounts},
-                     {fullSet, writeExtraBudgetAccounts},
-                     {fullSet, writeManagingUnits},
-                     {fullSet, writeExpenseOrderers}}};
+                     {townHallOrChamber, writeExtraBudgetAccounts},
+                     {townHallOrChamber, writeManagingUnits},
+                     {townHallOrChamber, writeExpenseOrderers}}};
 }
 
 void ARQUIVOS_BASICOS(RunContext& run) {
