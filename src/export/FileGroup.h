@@ -17,9 +17,9 @@ using Condition = std::function<bool(const ExportInputs& inputs)>;
 // and how. `write` makes exactly one file call on the run (a file or a listed
 // name), so the run can count it and compute it apart from the others.
 struct GroupFile {
-    GroupFile(std::function<void(RunContext&)> writeFile) : write(std::move(writeFile)) {}
-    GroupFile(Condition condition, std::function<void(RunContext&)> writeFile)
-        : when(std::move(condition)), write(std::move(writeFile)) {}
+    GroupFile(std::function<void(RunContext&)> writer) : write(std::move(writer)) {}
+    GroupFile(Condition condition, std::function<void(RunContext&)> writer)
+        : when(std::move(condition)), write(std::move(writer)) {}
 
     Condition when;
     std::function<void(RunContext&)> write;
