@@ -553,19 +553,19 @@ void ExportRun::produceFiles() {
     for (const FileGroup& group : runOrder()) {
         if (group.files(m_in) == 0)
             continue;
-        group.write(*this);
+        writeGroup(group, *this);
         checkCancel();
     }
 }
 
 void ExportRun::produceFilesAtOnce() {
-    // Each file call of each group is a task: its group runs on a worker with
-    // the other calls skipped, and what it did is replayed here in order.
+    // Each file of each group is a task: it is written on a worker, and what
+    // it did is replayed here in order.
     std::vector<FileTask> tasks;
     for (const FileGroup& group : runOrder()) {
-        const int files = group.files(m_in);
-        for (int call = 0; call < files; ++call)
-            tasks.push_back({&group, call, call == files - 1});
+        const std::vector<const GroupFile*> files = group.filesOfRun(m_in);
+        for (size_t i = 0; i < files.size(); ++i)
+            tasks.push_back({&group, files[i], i == 0, i + 1 == files.size()});
     }
     m_workers->start(tasks);
     for (size_t i = 0; i < tasks.size(); ++i) {

@@ -81,18 +81,15 @@ void ConnectionThread::loop(const QString& sourceConnection) {
 
 namespace {
 
-// Ends a task's run of its group once the calls it keeps are done.
+// Ends a task when the workers stop.
 struct TaskEnd {};
 
-// What a group sees while one of its file calls is computed on a worker: the
-// run's inputs, the worker's connection, and every event recorded for the
-// run to replay. Calls before the task's own are skipped, and what happens
-// before its own call is left to the task that owns that stretch.
+// What a file sees while it is computed on a worker: the run's inputs, the
+// worker's connection, and every event recorded for the run to replay.
 class TaskContext : public RunContext, private ExportObserver {
 public:
-    TaskContext(const ExportRun& run, const QSqlDatabase& db, const FileTask& task,
-                const std::atomic<bool>& stop)
-        : m_run(run), m_db(db), m_task(task), m_stop(stop), m_keep(task.call == 0) {}
+    TaskContext(const ExportRun& run, const QSqlDatabase& db, const std::atomic<bool>& stop)
+        : m_run(run), m_db(db), m_stop(stop) {}
 
     std::vector<ReplayStep> steps;
 
@@ -106,8 +103,6 @@ public:
 
     void writeRows(const FileDefinition& definition, const std::function<int()>& start,
                    const std::function<bool(FileWriter&)>& writeNext) override {
-        if (!enterCall())
-            return;
         auto computed = std::make_shared<ComputedFile>();
         computed->path = m_run.filePath(definition);
         computed->label = definition.label;
@@ -140,9 +135,8 @@ public:
     }
 
     void listFile(const QString& code, const QString& extension, const QString& label) override {
-        if (enterCall())
-            record(ReplayStep::Listed,
-                   [&](ReplayStep& s) { s.listed = QStringList{code, extension, label}; });
+        record(ReplayStep::Listed,
+               [&](ReplayStep& s) { s.listed = QStringList{code, extension, label}; });
     }
     void ensureFolder(const QString& folderName) override {
         record(ReplayStep::Folder, [&](ReplayStep& s) { s.name = folderName; });
@@ -154,7 +148,7 @@ public:
         });
     }
 
-    // The group stopped on an error: the run stops there too.
+    // The file stopped on an error: the run stops there too.
     void failed(std::exception_ptr error) {
         m_file = nullptr;
         ReplayStep step;
@@ -164,7 +158,7 @@ public:
     }
 
 private:
-    // ExportObserver: what a group shows while it works.
+    // ExportObserver: what a file shows while it is written.
     void show(const UserMessage& message) override {
         observed([message](ExportObserver& o) { o.show(message); });
     }
@@ -178,22 +172,7 @@ private:
         observed([](ExportObserver& o) { o.waitClosed(); });
     }
 
-    // True when this task computes the call; throws TaskEnd after its last one.
-    bool enterCall() {
-        const int call = ++m_calls;
-        if (call < m_task.call)
-            return false;
-        if (call > m_task.call && !m_task.lastOfGroup) {
-            m_keep = false;
-            throw TaskEnd{};
-        }
-        m_keep = true;
-        return true;
-    }
-
     void record(ReplayStep::Kind kind, const std::function<void(ReplayStep&)>& fill) {
-        if (!m_keep)
-            return;
         ReplayStep step;
         step.kind = kind;
         fill(step);
@@ -205,10 +184,7 @@ private:
 
     const ExportRun& m_run;
     QSqlDatabase m_db;
-    const FileTask m_task;
     const std::atomic<bool>& m_stop;
-    bool m_keep;
-    int m_calls = -1;
     ComputedFile* m_file = nullptr;
 };
 
@@ -305,9 +281,11 @@ void FileWorkers::work(QSqlDatabase& db) {
 }
 
 std::vector<ReplayStep> FileWorkers::compute(QSqlDatabase& db, const FileTask& task) {
-    TaskContext context(m_run, db, task, m_stop);
+    TaskContext context(m_run, db, m_stop);
     try {
-        task.group->write(context);
+        if (task.firstOfGroup)
+            task.group->open(context);
+        task.file->write(context);
     } catch (const TaskEnd&) {
     } catch (...) {
         context.failed(std::current_exception());

@@ -24,8 +24,9 @@ class ExportObserver;
 class ExportRun;
 struct ComputedFile;
 struct FileGroup;
+struct GroupFile;
 
-// One thing a group did on a worker connection, in the order it did it. The
+// One thing a file did on a worker connection, in the order it did it. The
 // run replays the steps on its own thread, so its status list, log, progress
 // and files are those of a run on one connection.
 struct ReplayStep {
@@ -81,11 +82,13 @@ private:
     std::thread m_thread;
 };
 
-// One file call of a group: the group runs on a worker with every other
-// file call skipped. The last file of a group also runs whatever calls follow.
+// One file of a group, written on a worker; the group's first also makes its
+// folder. After the group's last the run looks for a cancel, as it does
+// after each group on one connection.
 struct FileTask {
     const FileGroup* group = nullptr;
-    int call = 0;
+    const GroupFile* file = nullptr;
+    bool firstOfGroup = false;
     bool lastOfGroup = false;
 };
 

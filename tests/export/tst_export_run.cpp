@@ -584,23 +584,35 @@ void TestExportRun::progressMaximumIsTheFilesOfTheRun_data() {
     QTest::addColumn<int>("tipo");
     QTest::addColumn<bool>("inicial");
     QTest::addColumn<bool>("pessoal");
-    QTest::newRow("town hall") << 0 << false << true;
-    QTest::newRow("chamber with opening budget") << 1 << true << true;
-    QTest::newRow("institute with opening budget, no payroll") << 2 << true << false;
-    QTest::newRow("institute") << 2 << false << true;
+    QTest::addColumn<int>("month");
+    QTest::addColumn<bool>("boxes"); // procurement, contracts, works and assets
+    QTest::newRow("town hall") << 0 << false << true << 3 << true;
+    QTest::newRow("chamber with opening budget") << 1 << true << true << 3 << true;
+    QTest::newRow("institute with opening budget, no payroll") << 2 << true << false << 3 << true;
+    QTest::newRow("institute") << 2 << false << true << 3 << true;
+    // Some writers take another path in January or December; with every box
+    // off only the files of every run are left.
+    QTest::newRow("town hall, January with opening budget") << 0 << true << true << 1 << true;
+    QTest::newRow("chamber, December") << 1 << false << true << 12 << true;
+    QTest::newRow("institute, January, every box off") << 2 << true << false << 1 << false;
 }
 
 void TestExportRun::progressMaximumIsTheFilesOfTheRun() {
     QFETCH(int, tipo);
     QFETCH(bool, inicial);
     QFETCH(bool, pessoal);
+    QFETCH(int, month);
+    QFETCH(bool, boxes);
     ExportInputs in = inputs();
     in.tipoEntidade = tipo;
     in.inicial = inicial;
     in.pessoal = pessoal;
+    in.month = month;
+    in.licitacao = in.contratos = in.obras = in.patrimonio = boxes;
     test::RunRecorder ui;
     ExportRun run(ui, Connection::database());
-    run.run(in, QStringLiteral("2011"));
+    const RunResult result = run.run(in, QStringLiteral("2011"));
+    QVERIFY(result != RunResult::Refused && result != RunResult::Failed);
     // The bar ends at 100%: its maximum is the number of files the run reported.
     QCOMPARE(ui.todosMaximum, int(run.statusList().lines().size()));
     QCOMPARE(ui.peakTodos, ui.todosMaximum);

@@ -31,6 +31,11 @@ Sql movementsSql(const RunContext& run, const QString& columns, const QString& k
 }
 
 const QString kIncorporation = QStringLiteral("(M.TIPO_MOV = 'A')");
+// The columns of BP and BO.
+const QString kIncorporationColumns =
+    QStringLiteral("M.CODIGO_PAT_MOV, M.DATA_MOV, P.DISCR_PAT, P.CODIGO_TIP_PAT,"
+                   " Z.CODIGO_ORG, Z.EMPRESA, M.VALOR_MOV, ") +
+    kCompetence;
 
 QString budgetReference(const RunContext& run) {
     return run.mexer() + QStringLiteral("00");
@@ -73,17 +78,7 @@ void writeAssetFile(RunContext& run, FileDefinition definition, const Sql& state
     run.writeFile(definition);
 }
 
-} // namespace
-
-// BP, BO, RB, BN: the assets incorporated (by the municipality and by budget
-// unit), revalued or written off, and the commitments that bought them.
-void ARQUIVOS_PATRIMONIO(RunContext& run) {
-    run.ensureFolder({});
-    const QString incorporations =
-        QStringLiteral("M.CODIGO_PAT_MOV, M.DATA_MOV, P.DISCR_PAT, P.CODIGO_TIP_PAT,"
-                       " Z.CODIGO_ORG, Z.EMPRESA, M.VALOR_MOV, ") +
-        kCompetence;
-
+void writeIncorporations(RunContext& run) {
     const Gestor bpManager = gestorDoTipo(run, kResponsavelPatrimonio);
     writeAssetFile(
         run,
@@ -102,8 +97,10 @@ void ARQUIVOS_PATRIMONIO(RunContext& run) {
                       out.write(
                           manager(rec, bpManager).amount(r.amount(QStringLiteral("VALOR_MOV"))));
                   }),
-        movementsSql(run, incorporations, kIncorporation));
+        movementsSql(run, kIncorporationColumns, kIncorporation));
+}
 
+void writeUnitControl(RunContext& run) {
     const Gestor boManager = gestorDoTipo(run, kResponsavelPatrimonio);
     writeAssetFile(run,
                    groupFile(QStringLiteral("BO"), kPat,
@@ -111,8 +108,10 @@ void ARQUIVOS_PATRIMONIO(RunContext& run) {
                              [&run, &boManager](const Row& r, FileWriter& out) {
                                  out.write(unitControl(run, QStringLiteral("981"), r, boManager));
                              }),
-                   movementsSql(run, incorporations, kIncorporation));
+                   movementsSql(run, kIncorporationColumns, kIncorporation));
+}
 
+void writeRevaluations(RunContext& run) {
     // Revaluations are kind 1, write-offs (the only other kind selected) 2.
     const Gestor rbManager = gestorDoTipo(run, kResponsavelPatrimonio);
     writeAssetFile(
@@ -133,7 +132,9 @@ void ARQUIVOS_PATRIMONIO(RunContext& run) {
                                     " M.VALOR_MOV, M.TIPO_MOV, M.HISTORICO_MOV, ") +
                          kCompetence,
                      QStringLiteral("(M.TIPO_MOV IN ('R','B'))")));
+}
 
+void writeCommitmentControl(RunContext& run) {
     writeAssetFile(run,
                    groupFile(QStringLiteral("BN"), kPat,
                              QStringLiteral("983. CONTROLE DE BENS POR NOTAS DE EMPENHOS"), {},
@@ -153,8 +154,20 @@ void ARQUIVOS_PATRIMONIO(RunContext& run) {
                                 kIncorporation));
 }
 
+} // namespace
+
+// BP, BO, RB, BN: the assets incorporated (by the municipality and by budget
+// unit), revalued or written off, and the commitments that bought them.
 FileGroup assetGroup() {
-    return {[](const ExportInputs& in) { return in.patrimonio ? 4 : 0; }, ARQUIVOS_PATRIMONIO};
+    return {.when = &ExportInputs::patrimonio,
+            .list = {{writeIncorporations},
+                     {writeUnitControl},
+                     {writeRevaluations},
+                     {writeCommitmentControl}}};
+}
+
+void ARQUIVOS_PATRIMONIO(RunContext& run) {
+    writeGroup(assetGroup(), run);
 }
 
 } // namespace kavra

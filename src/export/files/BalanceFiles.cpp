@@ -55,7 +55,7 @@ void writeExtraBalance(const RunContext& run, const QString& type, const Row& r,
                   .amount(r.amount(QStringLiteral("ACUMULADO"))));
 }
 
-void writeExpenseBalance(const RunContext& run, const ExpenseBalanceRow& b, FileWriter& out) {
+void writeExpenseBalanceRow(const RunContext& run, const ExpenseBalanceRow& b, FileWriter& out) {
     Record record = registryHead(run, QStringLiteral("302"))
                         .code(b.codigoOrg, 2)
                         .code(QString::number(b.empresa), 2)
@@ -124,9 +124,9 @@ Sql extraExpenseStatement(const RunContext& run) {
            QStringLiteral(") GROUP BY E.CODIGO_ORG, E.EMPRESA, B.BALCO_TCE");
 }
 
-void BALANCETES(RunContext& run) {
-    run.ensureFolder({});
+namespace {
 
+void writeRevenueBalance(RunContext& run) {
     // The revenue balance is merged from a few grouped reads, built where a query would run.
     std::vector<RevenueBalanceLine> revenue;
     run.writeFile(
@@ -138,7 +138,9 @@ void BALANCETES(RunContext& run) {
             return int(revenue.size());
         },
         [&](int i, FileWriter& out) { out.write(revenueBalanceRecord(run, revenue[size_t(i)])); });
+}
 
+void writeExpenseBalance(RunContext& run) {
     // The expense balance comes from the builder's table, built where a query would run.
     // The fichas it cannot carry are logged with its first line, so the file
     // ends "Dados incorretos"; without a line the log still names them.
@@ -158,7 +160,7 @@ void BALANCETES(RunContext& run) {
             return table.count();
         },
         [&](int i, FileWriter& out) {
-            writeExpenseBalance(run, table.rows()[size_t(i)], out);
+            writeExpenseBalanceRow(run, table.rows()[size_t(i)], out);
             if (i == 0)
                 logLeftOut([&out](const ErrorLogEntry& e) {
                     out.error(e.seq, e.tipo, e.id, e.erro, e.solucao);
@@ -168,7 +170,9 @@ void BALANCETES(RunContext& run) {
         logLeftOut([&run](const ErrorLogEntry& e) {
             run.logError(e.seq, e.tipo, e.id, e.erro, e.solucao);
         });
+}
 
+void writeExtraRevenueBalance(RunContext& run) {
     FileDefinition rx = balanceFile(
         QStringLiteral("RX"), QStringLiteral("303. BALANCETES DE RECEITAS EXTRA-ORÇAMENTARIAS"));
     rx.statement = extraRevenueStatement(run);
@@ -176,7 +180,9 @@ void BALANCETES(RunContext& run) {
         writeExtraBalance(run, QStringLiteral("303"), r, out);
     };
     run.writeFile(rx);
+}
 
+void writeExtraExpenseBalance(RunContext& run) {
     FileDefinition dx = balanceFile(
         QStringLiteral("DX"), QStringLiteral("304. BALANCETES DE DESPESA EXTRA-ORÇAMENTARIAS"));
     dx.statement = extraExpenseStatement(run);
@@ -186,8 +192,18 @@ void BALANCETES(RunContext& run) {
     run.writeFile(dx);
 }
 
+} // namespace
+
+// BR, BD, RX, DX: the month's balances of budget and extra-budget revenue and expense.
 FileGroup balanceGroup() {
-    return {[](const ExportInputs&) { return 4; }, BALANCETES};
+    return {.list = {{writeRevenueBalance},
+                     {writeExpenseBalance},
+                     {writeExtraRevenueBalance},
+                     {writeExtraExpenseBalance}}};
+}
+
+void BALANCETES(RunContext& run) {
+    writeGroup(balanceGroup(), run);
 }
 
 } // namespace kavra

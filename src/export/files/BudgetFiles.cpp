@@ -73,69 +73,61 @@ void writeBudgetData(const Row& r, FileWriter& out) {
         out.error(200, tipo, {}, QStringLiteral("DATA DA PUBLICAÇÃO NÃO PREENCHIDA"), solucao);
 }
 
-} // namespace
+const QString kBas = QStringLiteral(".BAS");
+const QString kOrc = QStringLiteral(".ORC");
 
-// The budget set: organs and units (.BAS) and the budget (.ORC), into the
-// folder "00" for the opening budget or (empty pasta) into the month folder.
-void ARQUIVOS_ORCAMENTO(RunContext& run, const QString& pasta) {
-    const bool opening = pasta == kOpeningFolder;
-    const QString folder = opening ? kOpeningFolder : QString();
-    run.ensureFolder(folder);
-    const bool full = run.inputs().prefeituraOuCamara();
-    const QString bas = QStringLiteral(".BAS");
-    const QString orc = QStringLiteral(".ORC");
-
-    if (full) {
-        run.writeFile(groupFile(
-            QStringLiteral("OR"), bas, QStringLiteral("103. ÓRGÃOS"),
-            QStringLiteral("SELECT CODIGO_ORG, CODIGO_MUN_ORG, TIPO_ORG, NOME_ORG, CNPJ_ORG,"
-                           " ENDERECO_ORG, CEP_ORG, FONE_ORG, FAX_ORG, EMAIL_ORG"
-                           " FROM ORGAO_PRESTACAO O WHERE ") +
-                run.organCondition(),
-            [&run](const Row& r, FileWriter& out) {
-                out.write(registryHead(run, QStringLiteral("103"))
-                              .code(r.text(QStringLiteral("CODIGO_ORG")), 2)
-                              .code(r.text(QStringLiteral("TIPO_ORG")), 2)
-                              .text(r.text(QStringLiteral("NOME_ORG")), 80)
-                              .text(r.text(QStringLiteral("CNPJ_ORG")), 14)
-                              .text(r.text(QStringLiteral("ENDERECO_ORG")), 255)
-                              .text(r.text(QStringLiteral("CEP_ORG")), 8)
-                              .text(r.text(QStringLiteral("FONE_ORG")), 11)
-                              .text(r.text(QStringLiteral("FAX_ORG")), 11)
-                              .text(r.text(QStringLiteral("EMAIL_ORG")), 50));
-            },
-            folder));
-
-        run.writeFile(groupFile(
-            QStringLiteral("UO"), bas, QStringLiteral("104. UNIDADES ORÇAMENTÁRIAS"),
-            QStringLiteral(
-                "SELECT E.CODIGO_ORG, E.EMPRESA, O.TIPO_ORG, E.NOME, E.ADM FROM TABEMPRESA E"
-                " INNER JOIN ORGAO_PRESTACAO O ON O.CODIGO_ORG = E.CODIGO_ORG WHERE ") +
-                run.organCondition(),
-            [&run](const Row& r, FileWriter& out) {
-                out.write(entityHead(run, QStringLiteral("104"), r)
-                              .code(r.text(QStringLiteral("TIPO_ORG")), 2)
-                              .text(r.text(QStringLiteral("NOME")), 80)
-                              .text(r.text(QStringLiteral("ADM")), 1));
-            },
-            folder));
-    }
-
-    if (opening)
-        run.writeFile(groupFile(
-            QStringLiteral("DO"), orc, QStringLiteral("200. DADOS DO OÇAMENTO"),
-            QStringLiteral(
-                "SELECT (SELECT FIRST 1 LEI FROM PARAMORC) AS NUM_LEI,"
-                " SUM(DESORC.DOTAC) AS VALOR, (SELECT FIRST 1 PERCE FROM PARAMORC) AS PERC,"
-                " (SELECT FIRST 1 DTLEI FROM PARAMORC) AS DTLEI,"
-                " (SELECT FIRST 1 DTPUBLICACAO FROM PARAMORC) AS DTPUBLIC FROM DESORC"),
-            writeBudgetData, folder));
-
-    if (!full)
-        return;
-
+void writeOrgans(RunContext& run, const QString& folder) {
     run.writeFile(groupFile(
-        QStringLiteral("RE"), orc,
+        QStringLiteral("OR"), kBas, QStringLiteral("103. ÓRGÃOS"),
+        QStringLiteral("SELECT CODIGO_ORG, CODIGO_MUN_ORG, TIPO_ORG, NOME_ORG, CNPJ_ORG,"
+                       " ENDERECO_ORG, CEP_ORG, FONE_ORG, FAX_ORG, EMAIL_ORG"
+                       " FROM ORGAO_PRESTACAO O WHERE ") +
+            run.organCondition(),
+        [&run](const Row& r, FileWriter& out) {
+            out.write(registryHead(run, QStringLiteral("103"))
+                          .code(r.text(QStringLiteral("CODIGO_ORG")), 2)
+                          .code(r.text(QStringLiteral("TIPO_ORG")), 2)
+                          .text(r.text(QStringLiteral("NOME_ORG")), 80)
+                          .text(r.text(QStringLiteral("CNPJ_ORG")), 14)
+                          .text(r.text(QStringLiteral("ENDERECO_ORG")), 255)
+                          .text(r.text(QStringLiteral("CEP_ORG")), 8)
+                          .text(r.text(QStringLiteral("FONE_ORG")), 11)
+                          .text(r.text(QStringLiteral("FAX_ORG")), 11)
+                          .text(r.text(QStringLiteral("EMAIL_ORG")), 50));
+        },
+        folder));
+}
+
+void writeUnits(RunContext& run, const QString& folder) {
+    run.writeFile(groupFile(
+        QStringLiteral("UO"), kBas, QStringLiteral("104. UNIDADES ORÇAMENTÁRIAS"),
+        QStringLiteral(
+            "SELECT E.CODIGO_ORG, E.EMPRESA, O.TIPO_ORG, E.NOME, E.ADM FROM TABEMPRESA E"
+            " INNER JOIN ORGAO_PRESTACAO O ON O.CODIGO_ORG = E.CODIGO_ORG WHERE ") +
+            run.organCondition(),
+        [&run](const Row& r, FileWriter& out) {
+            out.write(entityHead(run, QStringLiteral("104"), r)
+                          .code(r.text(QStringLiteral("TIPO_ORG")), 2)
+                          .text(r.text(QStringLiteral("NOME")), 80)
+                          .text(r.text(QStringLiteral("ADM")), 1));
+        },
+        folder));
+}
+
+void writeBudgetLaw(RunContext& run, const QString& folder) {
+    run.writeFile(groupFile(
+        QStringLiteral("DO"), kOrc, QStringLiteral("200. DADOS DO OÇAMENTO"),
+        QStringLiteral(
+            "SELECT (SELECT FIRST 1 LEI FROM PARAMORC) AS NUM_LEI,"
+            " SUM(DESORC.DOTAC) AS VALOR, (SELECT FIRST 1 PERCE FROM PARAMORC) AS PERC,"
+            " (SELECT FIRST 1 DTLEI FROM PARAMORC) AS DTLEI,"
+            " (SELECT FIRST 1 DTPUBLICACAO FROM PARAMORC) AS DTPUBLIC FROM DESORC"),
+        writeBudgetData, folder));
+}
+
+void writeRevenueByCategory(RunContext& run, const QString& folder) {
+    run.writeFile(groupFile(
+        QStringLiteral("RE"), kOrc,
         QStringLiteral("201. ORÇAMENTO DA RECEITA POR CATEGORIA ECONÔMICA"),
         QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, RECORC.CODRE, RECTAB.NOMRE,"
                        " SUM(RECORC.TOTOR) AS TOTOR FROM RECORC"
@@ -151,9 +143,11 @@ void ARQUIVOS_ORCAMENTO(RunContext& run, const QString& pasta) {
                     .amount(r.amount(QStringLiteral("TOTOR"))));
         },
         folder));
+}
 
+void writeExpenseByCategory(RunContext& run, const QString& folder) {
     run.writeFile(groupFile(
-        QStringLiteral("DE"), orc,
+        QStringLiteral("DE"), kOrc,
         QStringLiteral("202. ORÇAMENTO DE DESPESA POR CATEGORIA ECONÔMICA"),
         QStringLiteral("SELECT E.CODIGO_ORG, E.EMPRESA, DESORC.CATEC, TABCATEC.NOME,"
                        " SUM(DESORC.DOTAC) AS DOTAC FROM DESORC"
@@ -168,10 +162,12 @@ void ARQUIVOS_ORCAMENTO(RunContext& run, const QString& pasta) {
                           .amount(r.amount(QStringLiteral("DOTAC"))));
         },
         folder));
+}
 
-    // An indicator left empty (NULL or blank) takes the project's name.
+// An indicator left empty (NULL or blank) takes the project's name.
+void writeProjects(RunContext& run, const QString& folder) {
     run.writeFile(groupFile(
-        QStringLiteral("PA"), orc,
+        QStringLiteral("PA"), kOrc,
         QStringLiteral("203. ORÇAMENTO DE DESPESAS POR PROJETOS E ATIVIDADES"),
         Sql(QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
             QStringLiteral(", CASE WHEN DESORC.ESFERA IN (10,20) THEN 'F' ELSE 'S' END AS ESFERA,"
@@ -187,25 +183,28 @@ void ARQUIVOS_ORCAMENTO(RunContext& run, const QString& pasta) {
                           .amount(r.amount(QStringLiteral("DOTAC"))));
         },
         folder));
+}
 
-    // The opening budget lists the approved elements; a month lists its special
-    // and extraordinary credits.
+// The opening budget lists the approved elements; a month lists its special
+// and extraordinary credits.
+void writeElements(RunContext& run, const QString& folder) {
     const Sql epSql =
-        opening ? Sql(QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
-                      QStringLiteral(", DESORC.CATEC, SUM(DESORC.DOTAC) AS DOTAC")) +
-                      approvedBudgetFrom(run) + projectGroup(QStringLiteral("DESORC")) +
-                      QStringLiteral(", DESORC.CATEC")
-                : Sql(QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESDIS")) +
-                      QStringLiteral(", DESDIS.CATEC, SUM(DESALD.VALOR) AS DOTAC FROM DESALD"
-                                     " INNER JOIN DESDIS ON DESDIS.FICHA = DESALD.FICHA") +
-                      OrganFilter::joins(QStringLiteral("DESDIS.EMPRESA")) +
-                      QStringLiteral(" WHERE DESALD.DTLAN >= ")) +
-                      run.firstDayParam() + QStringLiteral(" AND DESALD.DTLAN <= ") +
-                      run.lastDayParam() + QStringLiteral(" AND ") + run.organCondition() +
-                      QStringLiteral(" AND (DESDIS.CREDITO = 'ES' OR DESDIS.CREDITO = 'EX')") +
-                      projectGroup(QStringLiteral("DESDIS")) + QStringLiteral(", DESDIS.CATEC");
+        folder == kOpeningFolder
+            ? Sql(QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESORC")) +
+                  QStringLiteral(", DESORC.CATEC, SUM(DESORC.DOTAC) AS DOTAC")) +
+                  approvedBudgetFrom(run) + projectGroup(QStringLiteral("DESORC")) +
+                  QStringLiteral(", DESORC.CATEC")
+            : Sql(QStringLiteral("SELECT ") + projectColumns(QStringLiteral("DESDIS")) +
+                  QStringLiteral(", DESDIS.CATEC, SUM(DESALD.VALOR) AS DOTAC FROM DESALD"
+                                 " INNER JOIN DESDIS ON DESDIS.FICHA = DESALD.FICHA") +
+                  OrganFilter::joins(QStringLiteral("DESDIS.EMPRESA")) +
+                  QStringLiteral(" WHERE DESALD.DTLAN >= ")) +
+                  run.firstDayParam() + QStringLiteral(" AND DESALD.DTLAN <= ") +
+                  run.lastDayParam() + QStringLiteral(" AND ") + run.organCondition() +
+                  QStringLiteral(" AND (DESDIS.CREDITO = 'ES' OR DESDIS.CREDITO = 'EX')") +
+                  projectGroup(QStringLiteral("DESDIS")) + QStringLiteral(", DESDIS.CATEC");
     run.writeFile(groupFile(
-        QStringLiteral("EP"), orc,
+        QStringLiteral("EP"), kOrc,
         QStringLiteral("204. ELEMENTOS DE DESPESAS POR PROJETOS E ATIVIDADES"), epSql,
         [&run](const Row& r, FileWriter& out) {
             out.write(projectHead(run, QStringLiteral("204"), r)
@@ -213,9 +212,11 @@ void ARQUIVOS_ORCAMENTO(RunContext& run, const QString& pasta) {
                           .amount(r.amount(QStringLiteral("DOTAC"))));
         },
         folder));
+}
 
+void writePrograms(RunContext& run, const QString& folder) {
     run.writeFile(groupFile(
-        QStringLiteral("PG"), orc, QStringLiteral("205. PROGRAMAS DE GOVERNO"),
+        QStringLiteral("PG"), kOrc, QStringLiteral("205. PROGRAMAS DE GOVERNO"),
         QStringLiteral("SELECT PROGRAMA, NOME FROM TABPROGRAMA"),
         [&run](const Row& r, FileWriter& out) {
             out.write(registryHead(run, QStringLiteral("205"))
@@ -225,14 +226,39 @@ void ARQUIVOS_ORCAMENTO(RunContext& run, const QString& pasta) {
         folder));
 }
 
+// The budget set: organs and units (.BAS) and the budget (.ORC), into the
+// folder "00" for the opening budget or (empty) into the month folder.
+FileGroup budgetGroup(Condition when, const QString& folder) {
+    const auto into = [&folder](void (*write)(RunContext&, const QString&)) {
+        return [folder, write](RunContext& run) { write(run, folder); };
+    };
+    const bool opening = folder == kOpeningFolder;
+    const Condition openingOnly = [opening](const ExportInputs&) { return opening; };
+    const Condition townHallOrChamber = &ExportInputs::prefeituraOuCamara;
+    return {.when = std::move(when),
+            .folderName = folder,
+            .list = {{townHallOrChamber, into(writeOrgans)},
+                     {townHallOrChamber, into(writeUnits)},
+                     {openingOnly, into(writeBudgetLaw)},
+                     {townHallOrChamber, into(writeRevenueByCategory)},
+                     {townHallOrChamber, into(writeExpenseByCategory)},
+                     {townHallOrChamber, into(writeProjects)},
+                     {townHallOrChamber, into(writeElements)},
+                     {townHallOrChamber, into(writePrograms)}}};
+}
+
+} // namespace
+
+void ARQUIVOS_ORCAMENTO(RunContext& run, const QString& pasta) {
+    writeGroup(pasta == kOpeningFolder ? openingBudgetGroup() : monthBudgetGroup(), run);
+}
+
 FileGroup openingBudgetGroup() {
-    return {[](const ExportInputs& in) { return in.inicial ? (in.prefeituraOuCamara() ? 8 : 1) : 0; },
-            [](RunContext& run) { ARQUIVOS_ORCAMENTO(run, kOpeningFolder); }};
+    return budgetGroup(&ExportInputs::inicial, kOpeningFolder);
 }
 
 FileGroup monthBudgetGroup() {
-    return {[](const ExportInputs& in) { return in.prefeituraOuCamara() ? 7 : 0; },
-            [](RunContext& run) { ARQUIVOS_ORCAMENTO(run, {}); }};
+    return budgetGroup({}, {});
 }
 
 } // namespace kavra

@@ -30,12 +30,7 @@ Record contractHead(const RunContext& run, const QString& type, const QString& c
         .date(r.date(QStringLiteral("DTASSI")));
 }
 
-} // namespace
-
-// CO, CT: the contracts of the municipality's organs and the parties contracted.
-void ARQUIVOS_CONTRATOS(RunContext& run) {
-    run.ensureFolder({});
-
+void writeContracts(RunContext& run) {
     const QString coCpf = gestorDoTipo(run, kOrdenadorDespesa).cpf;
     run.writeFile(groupFile(
         QStringLiteral("CO"), kLco, QStringLiteral("511. CONTRATOS"),
@@ -62,7 +57,9 @@ void ARQUIVOS_CONTRATOS(RunContext& run) {
                           .code(r.text(QStringLiteral("NUMOBRA")), 4)
                           .date(r.date(QStringLiteral("DATACON"))));
         }));
+}
 
+void writeContracted(RunContext& run) {
     // The kind of person is read as typed and reduced to its digits here: a
     // conversion to a number in the statement fails the run on an empty or
     // lettered kind, and gives the same digit for every kind it accepts.
@@ -86,8 +83,15 @@ void ARQUIVOS_CONTRATOS(RunContext& run) {
         }));
 }
 
+} // namespace
+
+// CO, CT: the contracts of the municipality's organs and the parties contracted.
 FileGroup contractGroup() {
-    return {[](const ExportInputs& in) { return in.contratos ? 2 : 0; }, ARQUIVOS_CONTRATOS};
+    return {.when = &ExportInputs::contratos, .list = {{writeContracts}, {writeContracted}}};
+}
+
+void ARQUIVOS_CONTRATOS(RunContext& run) {
+    writeGroup(contractGroup(), run);
 }
 
 } // namespace kavra

@@ -100,45 +100,41 @@ void creditFunding(Record& rec, const Row& r) {
         rec.amount(amount);
 }
 
-} // namespace
+void writeCreditsOpened(RunContext& run) {
+    DaySequence caSequence;
+    run.writeFile(runFile(
+        QStringLiteral("CA"), kCrd, QStringLiteral("701. ABERTURA DE CRÉDITO ADICIONAIS "),
+        changesSql(run,
+                   kCompetence + QStringLiteral(", C.LEI, C.DTLEI, C.DECRETO, I.DOTAC,"
+                                                " I.CREDITO, S.IE, S.VALOR"),
+                   QStringLiteral("(S.VALOR > 0)")),
+        [&run, &caSequence](const Row& r, FileWriter& out) {
+            Record rec = changeHead(run, QStringLiteral("701"), r, caSequence);
+            rec.plain(competenciaMovimento(r))
+                .text(lawNumber(r), 10)
+                .text(r.text(QStringLiteral("DECRETO")) + QLatin1Char('/') +
+                          FormataAno(r.date(QStringLiteral("DTLAN"))),
+                      10);
+            creditFunding(rec, r);
+            out.write(rec);
+        }));
+}
 
-// CA, FA, RT, DT: the credits opened in the month, the annulments that fund
-// them, and the reallocations taken from and given to allocations.
-void CREDITOS_ADICIONAIS(RunContext& run) {
-    run.ensureFolder({});
+void writeAnnulmentSources(RunContext& run) {
+    // The annulled amounts are stored negative and written positive.
+    DaySequence faSequence;
+    run.writeFile(
+        runFile(QStringLiteral("FA"), kCrd,
+                QStringLiteral("702. FONTES PARA ABERTURA DE CRÉDITO POR ANULAÇÃO DE DOTAÇÃO"),
+                changesSql(run, QStringLiteral("(S.VALOR*-1) AS VALOR"),
+                           QStringLiteral("(S.IE = 1) AND (S.VALOR < 0)")),
+                [&run, &faSequence](const Row& r, FileWriter& out) {
+                    out.write(changeHead(run, QStringLiteral("702"), r, faSequence)
+                                  .amount(r.amount(QStringLiteral("VALOR"))));
+                }));
+}
 
-    if (run.inputs().prefeituraOuCamara()) {
-        DaySequence caSequence;
-        run.writeFile(runFile(
-            QStringLiteral("CA"), kCrd, QStringLiteral("701. ABERTURA DE CRÉDITO ADICIONAIS "),
-            changesSql(run,
-                       kCompetence + QStringLiteral(", C.LEI, C.DTLEI, C.DECRETO, I.DOTAC,"
-                                                    " I.CREDITO, S.IE, S.VALOR"),
-                       QStringLiteral("(S.VALOR > 0)")),
-            [&run, &caSequence](const Row& r, FileWriter& out) {
-                Record rec = changeHead(run, QStringLiteral("701"), r, caSequence);
-                rec.plain(competenciaMovimento(r))
-                    .text(lawNumber(r), 10)
-                    .text(r.text(QStringLiteral("DECRETO")) + QLatin1Char('/') +
-                              FormataAno(r.date(QStringLiteral("DTLAN"))),
-                          10);
-                creditFunding(rec, r);
-                out.write(rec);
-            }));
-
-        // The annulled amounts are stored negative and written positive.
-        DaySequence faSequence;
-        run.writeFile(
-            runFile(QStringLiteral("FA"), kCrd,
-                    QStringLiteral("702. FONTES PARA ABERTURA DE CRÉDITO POR ANULAÇÃO DE DOTAÇÃO"),
-                    changesSql(run, QStringLiteral("(S.VALOR*-1) AS VALOR"),
-                               QStringLiteral("(S.IE = 1) AND (S.VALOR < 0)")),
-                    [&run, &faSequence](const Row& r, FileWriter& out) {
-                        out.write(changeHead(run, QStringLiteral("702"), r, faSequence)
-                                      .amount(r.amount(QStringLiteral("VALOR"))));
-                    }));
-    }
-
+void writeReallocationsTaken(RunContext& run) {
     // What a reallocation takes goes out as stored, negative.
     DaySequence rtSequence;
     run.writeFile(
@@ -153,7 +149,9 @@ void CREDITOS_ADICIONAIS(RunContext& run) {
                                   .text(QStringLiteral("R"), 1)
                                   .amount(r.amount(QStringLiteral("VALOR"))));
                 }));
+}
 
+void writeReallocationsGiven(RunContext& run) {
     DaySequence dtSequence;
     run.writeFile(
         runFile(QStringLiteral("DT"), kCrd,
@@ -168,9 +166,20 @@ void CREDITOS_ADICIONAIS(RunContext& run) {
                 }));
 }
 
+} // namespace
+
+// CA, FA, RT, DT: the credits opened in the month, the annulments that fund
+// them, and the reallocations taken from and given to allocations.
 FileGroup creditGroup() {
-    return {[](const ExportInputs& in) { return in.prefeituraOuCamara() ? 4 : 2; },
-            CREDITOS_ADICIONAIS};
+    const Condition townHallOrChamber = &ExportInputs::prefeituraOuCamara;
+    return {.list = {{townHallOrChamber, writeCreditsOpened},
+                     {townHallOrChamber, writeAnnulmentSources},
+                     {writeReallocationsTaken},
+                     {writeReallocationsGiven}}};
+}
+
+void CREDITOS_ADICIONAIS(RunContext& run) {
+    writeGroup(creditGroup(), run);
 }
 
 } // namespace kavra

@@ -371,50 +371,70 @@ void writeCheque(const RunContext& run, const Row& r, FileWriter& out) {
     missingSupplier(r, out);
 }
 
-} // namespace
-
-// NE, LQ, NF, IF, NP, PF, CP: commitments, liquidations, invoices and their
-// items, payment orders, payroll payment orders and cheques of the month.
-void DOCUMENTOS_DESPESA(RunContext& run) {
-    run.ensureFolder({});
-
+void writeCommitments(RunContext& run) {
     run.writeFile(runFile(QStringLiteral("NE"), kDcd, QStringLiteral("601. NOTAS DE EMPENHO"),
                           commitmentsSql(run),
                           [&run](const Row& r, FileWriter& out) { writeCommitment(run, r, out); }));
+}
 
+void writeLiquidations(RunContext& run) {
     // The expense orderer is read once per file: the rows cannot change it.
-    Gestor ordenador = gestorDoTipo(run, kOrdenadorDespesa);
+    const Gestor ordenador = gestorDoTipo(run, kOrdenadorDespesa);
     run.writeFile(runFile(
         QStringLiteral("LQ"), kDcd, QStringLiteral("612. LIQUIDAÇÕES"), liquidationsSql(run),
         [&](const Row& r, FileWriter& out) { writeLiquidation(run, ordenador, r, out); }));
+}
 
+void writeInvoices(RunContext& run) {
     run.writeFile(runFile(QStringLiteral("NF"), kDcd, QStringLiteral("602. NOTAS FISCAIS"),
                           invoicesSql(run),
                           [&run](const Row& r, FileWriter& out) { writeInvoice(run, r, out); }));
+}
 
+void writeInvoiceItems(RunContext& run) {
     run.writeFile(
         runFile(QStringLiteral("IF"), kDcd, QStringLiteral("603. ITENS DAS NOTAS FISCAIS "),
                 invoiceItemsSql(run),
                 [&run](const Row& r, FileWriter& out) { writeInvoiceItem(run, r, out); }));
+}
 
-    ordenador = gestorDoTipo(run, kOrdenadorDespesa);
+void writePaymentOrders(RunContext& run) {
+    const Gestor ordenador = gestorDoTipo(run, kOrdenadorDespesa);
     run.writeFile(runFile(QStringLiteral("NP"), kDcd, QStringLiteral("604. NOTAS DE PAGAMENTOS"),
                           paymentOrdersSql(run), [&](const Row& r, FileWriter& out) {
                               writePaymentOrder(run, ordenador, r, out);
                           }));
+}
 
+void writePayrollPayments(RunContext& run) {
     run.writeFile(
         runFile(QStringLiteral("PF"), kDcd, QStringLiteral("613. NOTAS DE PAGAMENTOS DAS FOLHAS"),
                 payrollPaymentsSql(run),
                 [&run](const Row& r, FileWriter& out) { writePayrollPayment(run, r, out); }));
+}
 
+void writeCheques(RunContext& run) {
     run.writeFile(runFile(QStringLiteral("CP"), kDcd,
                           QStringLiteral("605. CHEQUES DAS NOTAS DE PAGAMENTOS"), chequesSql(run),
                           [&run](const Row& r, FileWriter& out) { writeCheque(run, r, out); }));
 }
 
+} // namespace
+
+// NE, LQ, NF, IF, NP, PF, CP: commitments, liquidations, invoices and their
+// items, payment orders, payroll payment orders and cheques of the month.
 FileGroup expenseDocumentGroup() {
-    return {[](const ExportInputs&) { return 7; }, DOCUMENTOS_DESPESA};
+    return {.list = {{writeCommitments},
+                     {writeLiquidations},
+                     {writeInvoices},
+                     {writeInvoiceItems},
+                     {writePaymentOrders},
+                     {writePayrollPayments},
+                     {writeCheques}}};
+}
+
+void DOCUMENTOS_DESPESA(RunContext& run) {
+    writeGroup(expenseDocumentGroup(), run);
 }
 
 } // namespace kavra

@@ -409,64 +409,84 @@ void writeExtraReversal(const RunContext& run, const Gestor& ordenador, const Ro
     out.write(rec);
 }
 
-} // namespace
-
-// AE, EF, RP, DP, EL, EG, XD, XE: annulments of commitments, transfers, fund
-// sources, deductions, reversals of liquidations and payments, extra-budget
-// expenses and their reversals.
-void DOCUMENTOS_DESPESA_II(RunContext& run) {
-    run.ensureFolder({});
-
+void writeAnnulments(RunContext& run) {
     run.writeFile(runFile(QStringLiteral("AE"), QStringLiteral(".DCD"),
                           QStringLiteral("606. NOTAS DE ANULAÇÕES DE EMPENHOS"), annulmentsSql(run),
                           [&run](const Row& r, FileWriter& out) { writeAnnulment(run, r, out); }));
+}
 
+void writeTransfers(RunContext& run) {
     DaySequence sequence;
     run.writeFile(
         runFile(QStringLiteral("EF"), QStringLiteral(".DCD"),
                 QStringLiteral("607. ESTORNO E TRANSFERENCIAS FINANCEIRAS"), transfersSql(run),
                 [&](const Row& r, FileWriter& out) { writeTransfer(run, sequence, r, out); }));
+}
 
+void writeFundSources(RunContext& run) {
     run.writeFile(runFile(QStringLiteral("RP"), QStringLiteral(".DCD"),
                           QStringLiteral("608. ORIGENS DE RECURSOS PARA EMPENHOS"),
                           fundSourcesSql(run),
                           [&run](const Row& r, FileWriter& out) { writeFundSource(run, r, out); }));
+}
 
-    {
-        const WaitWindow wait(run.observer());
-        run.writeFile(
-            runFile(QStringLiteral("DP"), QStringLiteral(".DCD"),
-                    QStringLiteral("609. DEDUÇÕES DE NOTAS DE PAGAMENTOS"), deductionsSql(run),
-                    [&run](const Row& r, FileWriter& out) { writeDeduction(run, r, out); }));
-    }
+void writeDeductions(RunContext& run) {
+    const WaitWindow wait(run.observer());
+    run.writeFile(runFile(QStringLiteral("DP"), QStringLiteral(".DCD"),
+                          QStringLiteral("609. DEDUÇÕES DE NOTAS DE PAGAMENTOS"), deductionsSql(run),
+                          [&run](const Row& r, FileWriter& out) { writeDeduction(run, r, out); }));
+}
 
+void writeLiquidationReversals(RunContext& run) {
     // The expense orderer is read once per file: the rows cannot change it.
-    Gestor ordenador = gestorDoTipo(run, kOrdenadorDespesa);
+    const Gestor ordenador = gestorDoTipo(run, kOrdenadorDespesa);
     run.writeFile(runFile(
         QStringLiteral("EL"), QStringLiteral(".DCD"), QStringLiteral("610. ESTORNO DE LIQUIDAÇÃO"),
         liquidationReversalsSql(run),
         [&](const Row& r, FileWriter& out) { writeLiquidationReversal(run, ordenador, r, out); }));
+}
 
-    ordenador = gestorDoTipo(run, kOrdenadorDespesa);
+void writePaymentReversals(RunContext& run) {
+    const Gestor ordenador = gestorDoTipo(run, kOrdenadorDespesa);
     run.writeFile(runFile(
         QStringLiteral("EG"), QStringLiteral(".DCD"), QStringLiteral("611. ESTORNO DE PAGAMENTOS "),
         paymentReversalsSql(run),
         [&](const Row& r, FileWriter& out) { writePaymentReversal(run, ordenador, r, out); }));
+}
 
+void writeExtraPayments(RunContext& run) {
     run.writeFile(
         runFile(QStringLiteral("XD"), QStringLiteral(".DCD"),
                 QStringLiteral("614. DESPESAS EXTRA-PRÇAMENTÁRIAS"), extraPaymentsSql(run),
                 [&run](const Row& r, FileWriter& out) { writeExtraPayment(run, r, out); }));
+}
 
-    ordenador = gestorDoTipo(run, kOrdenadorDespesa);
+void writeExtraReversals(RunContext& run) {
+    const Gestor ordenador = gestorDoTipo(run, kOrdenadorDespesa);
     run.writeFile(runFile(
         QStringLiteral("XE"), QStringLiteral(".DCD"),
         QStringLiteral("615. ESTORNO DE DESPESAS EXTRA-PRÇAMENTÁRIAS"), extraReversalsSql(run),
         [&](const Row& r, FileWriter& out) { writeExtraReversal(run, ordenador, r, out); }));
 }
 
+} // namespace
+
+// AE, EF, RP, DP, EL, EG, XD, XE: annulments of commitments, transfers, fund
+// sources, deductions, reversals of liquidations and payments, extra-budget
+// expenses and their reversals.
 FileGroup expenseDocumentIIGroup() {
-    return {[](const ExportInputs&) { return 8; }, DOCUMENTOS_DESPESA_II};
+    return {.list = {{writeAnnulments},
+                     {writeTransfers},
+                     {writeFundSources},
+                     {writeDeductions},
+                     {writeLiquidationReversals},
+                     {writePaymentReversals},
+                     {writeExtraPayments},
+                     {writeExtraReversals}}};
+}
+
+void DOCUMENTOS_DESPESA_II(RunContext& run) {
+    writeGroup(expenseDocumentIIGroup(), run);
 }
 
 } // namespace kavra

@@ -109,13 +109,7 @@ double variationValue(double credi, double debit) {
     return 0;
 }
 
-} // namespace
-
-// CF, DA, VI: agreements signed, per-diems and variations independent of the
-// budget execution.
-void OUTROS_MENSAIS(RunContext& run) {
-    run.ensureFolder({});
-
+void writeAgreements(RunContext& run) {
     FileDefinition cf =
         runFile(QStringLiteral("CF"), kOut, QStringLiteral("802. CONVÊNIOS FIRMADOS"), {},
                 [&run](const Row& r, FileWriter& out) { writeAgreement(run, r, out); });
@@ -127,11 +121,15 @@ void OUTROS_MENSAIS(RunContext& run) {
         cf.statement = agreementsSql(run);
         run.writeFile(cf);
     }
+}
 
+void writePerDiems(RunContext& run) {
     run.writeFile(runFile(QStringLiteral("DA"), kOut, QStringLiteral("805. DIÁRIAS"),
                           perDiemsSql(run),
                           [&run](const Row& r, FileWriter& out) { writePerDiem(run, r, out); }));
+}
 
+void writeVariations(RunContext& run) {
     run.writeFile(runFile(
         QStringLiteral("VI"), kOut,
         QStringLiteral("806. VARIAÇÕES INDEPENDENTES DA EXECUÇÃO ORÇAMENTÁRIA "),
@@ -146,8 +144,16 @@ void OUTROS_MENSAIS(RunContext& run) {
         }));
 }
 
+} // namespace
+
+// CF, DA, VI: agreements signed, per-diems and variations independent of the
+// budget execution.
 FileGroup otherMonthlyGroup() {
-    return {[](const ExportInputs&) { return 3; }, OUTROS_MENSAIS};
+    return {.list = {{writeAgreements}, {writePerDiems}, {writeVariations}}};
+}
+
+void OUTROS_MENSAIS(RunContext& run) {
+    writeGroup(otherMonthlyGroup(), run);
 }
 
 } // namespace kavra

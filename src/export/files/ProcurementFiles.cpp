@@ -158,14 +158,7 @@ Sql allocationsSql(const RunContext& run) {
                           " D.PROJATIV, D.ACAO, D.CATEC, P.NUMLIC, L.DATAE, P.FICHA");
 }
 
-} // namespace
-
-// LI, PE, CL, MC, LT, TL, DL: the processes homologated in the month with
-// their publications, bidders and items; the commissions with their members
-// and the allocations of every process.
-void ARQUIVOS_LICITACOES(RunContext& run) {
-    run.ensureFolder({});
-
+void writeProcesses(RunContext& run) {
     // Read once, before the first record: the first file must not wait on
     // a lookup per row.
     const Gestor gestor = gestorDoTipo(run, kResponsavelLicitacao);
@@ -196,6 +189,9 @@ void ARQUIVOS_LICITACOES(RunContext& run) {
                                       .text({}, 255)
                                       .text({}, 255));
                           }));
+}
+
+void writePublications(RunContext& run) {
     int publication = 0;
     run.writeFile(runFile(
         QStringLiteral("PE"), kLco, QStringLiteral("502. PUBLICAÇÕES DE EDITAIS DE LICITAÇÃO"),
@@ -210,6 +206,9 @@ void ARQUIVOS_LICITACOES(RunContext& run) {
                           .text(r.text(QStringLiteral("NOMPUBL")), 255)
                           .date(r.date(QStringLiteral("DTPUB"))));
         }));
+}
+
+void writeCommissions(RunContext& run) {
     run.writeFile(runFile(
         QStringLiteral("CL"), kLco, QStringLiteral("503. COMISSÕES DE LICITAÇÃO"),
         Sql(QStringLiteral("SELECT M.CPF, C.DATA, C.CODCOMISS, C.PORTARIA, C.TIPO, C.DT_FIM_PI"
@@ -228,6 +227,9 @@ void ARQUIVOS_LICITACOES(RunContext& run) {
                           .date(r.date(QStringLiteral("DT_FIM_PI")))
                           .text(portaria, 15));
         }));
+}
+
+void writeCommissionMembers(RunContext& run) {
     run.writeFile(runFile(
         QStringLiteral("MC"), kLco, QStringLiteral("504. MEMBROS DAS COMISSÕES DE LICITAÇÃO"),
         Sql(QStringLiteral("SELECT M.CPF, C.DATA, C.CODCOMISS, M.NOME, M.ENDERECO, M.TELEFONE,"
@@ -247,6 +249,9 @@ void ARQUIVOS_LICITACOES(RunContext& run) {
                           .date(r.date(QStringLiteral("DT_INI_PI")))
                           .date(r.date(QStringLiteral("DT_FIM_PI"))));
         }));
+}
+
+void writeBidders(RunContext& run) {
     run.writeFile(runFile(QStringLiteral("LT"), kLco, QStringLiteral("505. LICITANTES"),
                           biddersSql(run), [&run](const Row& r, FileWriter& out) {
                               const QString insmf = r.text(QStringLiteral("INSMF"));
@@ -259,6 +264,9 @@ void ARQUIVOS_LICITACOES(RunContext& run) {
                                   .digits(insmf, 25);
                               out.write(supplierContact(rec, r));
                           }));
+}
+
+void writeItems(RunContext& run) {
     // The kind of person comes from CODTIP here, not from TIPO_EMPRESA as in LT.
     run.writeFile(runFile(QStringLiteral("TL"), kLco, QStringLiteral("506. ITENS DAS LICITAÇÕES"),
                           itemsSql(run), [&run](const Row& r, FileWriter& out) {
@@ -276,6 +284,9 @@ void ARQUIVOS_LICITACOES(RunContext& run) {
                                       .text(personKind(r.text(QStringLiteral("CODTIP")), insmf), 1)
                                       .digits(insmf, 25));
                           }));
+}
+
+void writeAllocations(RunContext& run) {
     run.writeFile(
         runFile(QStringLiteral("DL"), kLco, QStringLiteral("507. DOTAÇÃO UTILIZADAS EM LICITAÇÕES"),
                 allocationsSql(run), [&run](const Row& r, FileWriter& out) {
@@ -287,8 +298,24 @@ void ARQUIVOS_LICITACOES(RunContext& run) {
                 }));
 }
 
+} // namespace
+
+// LI, PE, CL, MC, LT, TL, DL: the processes homologated in the month with
+// their publications, bidders and items; the commissions with their members
+// and the allocations of every process.
 FileGroup procurementGroup() {
-    return {[](const ExportInputs& in) { return in.licitacao ? 7 : 0; }, ARQUIVOS_LICITACOES};
+    return {.when = &ExportInputs::licitacao,
+            .list = {{writeProcesses},
+                     {writePublications},
+                     {writeCommissions},
+                     {writeCommissionMembers},
+                     {writeBidders},
+                     {writeItems},
+                     {writeAllocations}}};
+}
+
+void ARQUIVOS_LICITACOES(RunContext& run) {
+    writeGroup(procurementGroup(), run);
 }
 
 } // namespace kavra

@@ -140,13 +140,7 @@ QString budgetCode(const Row& r) {
     return SoNumeros(r.text(QStringLiteral("CODRE"))) + QStringLiteral("00");
 }
 
-} // namespace
-
-// TR, AT, TX, AX: the month's revenue receipts and annulments, budget and
-// extra-budget, of every entity of the municipality.
-void TALOES_RECEITA(RunContext& run) {
-    run.ensureFolder({});
-
+void writeBudgetReceipts(RunContext& run) {
     run.writeFile(runFile(QStringLiteral("TR"), QStringLiteral(".DCR"),
                           QStringLiteral("401. TALÕES DE RECEITAS ORÇAMENTÁRIAS"),
                           budgetReceipts(run), [&run](const Row& r, FileWriter& out) {
@@ -155,7 +149,9 @@ void TALOES_RECEITA(RunContext& run) {
                               receiptFields(run, rec, r, QStringLiteral("BALCO"), false);
                               out.write(rec);
                           }));
+}
 
+void writeBudgetAnnulments(RunContext& run) {
     run.writeFile(runFile(QStringLiteral("AT"), QStringLiteral(".DCR"),
                           QStringLiteral("402. ANULAÇÕES DE TALÕES DE RECEITAS ORÇAMENTÁRIAS"),
                           annulments(run, kBudgetFicha, QStringLiteral("N")),
@@ -165,7 +161,9 @@ void TALOES_RECEITA(RunContext& run) {
                               annulmentFields(run, rec, r);
                               out.write(rec);
                           }));
+}
 
+void writeExtraReceipts(RunContext& run) {
     run.writeFile(runFile(QStringLiteral("TX"), QStringLiteral(".DCR"),
                           QStringLiteral("403. TALÕES DE RECEITAS EXTRA-ORÇAMENTÁRIAS"),
                           extraReceipts(run), [&run](const Row& r, FileWriter& out) {
@@ -174,7 +172,9 @@ void TALOES_RECEITA(RunContext& run) {
                               receiptFields(run, rec, r, QStringLiteral("BALCO_CONTA"), true);
                               out.write(rec);
                           }));
+}
 
+void writeExtraAnnulments(RunContext& run) {
     // The court code is cut to nine digits here, not padded as in TX.
     run.writeFile(runFile(
         QStringLiteral("AX"), QStringLiteral(".DCR"),
@@ -187,8 +187,19 @@ void TALOES_RECEITA(RunContext& run) {
         }));
 }
 
+} // namespace
+
+// TR, AT, TX, AX: the month's revenue receipts and annulments, budget and
+// extra-budget, of every entity of the municipality.
 FileGroup receiptGroup() {
-    return {[](const ExportInputs&) { return 4; }, TALOES_RECEITA};
+    return {.list = {{writeBudgetReceipts},
+                     {writeBudgetAnnulments},
+                     {writeExtraReceipts},
+                     {writeExtraAnnulments}}};
+}
+
+void TALOES_RECEITA(RunContext& run) {
+    writeGroup(receiptGroup(), run);
 }
 
 } // namespace kavra

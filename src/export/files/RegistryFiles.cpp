@@ -166,25 +166,19 @@ std::vector<ExtraBudgetLine> extraBudgetLines(const RunContext& run) {
     return lines;
 }
 
-} // namespace
+void writeManagers(RunContext& run) {
+    run.writeFile(groupFile(QStringLiteral("GE"), kBas, QStringLiteral("101. GESTORES"),
+                            managersSql(run, {}), [&run](const Row& r, FileWriter& out) {
+                                Record rec = unitHead(run, QStringLiteral("101"), r);
+                                managerFields(rec, r);
+                                rec.plain(r.text(QStringLiteral("TIPO")) == QLatin1String("1")
+                                              ? QStringLiteral("1")
+                                              : QStringLiteral("0"));
+                                out.write(rec);
+                            }));
+}
 
-// GE, CB, XC, UG, OD: the municipality's managers, bank accounts, extra-budget
-// accounts, managing units and expense orderers.
-void ARQUIVOS_BASICOS(RunContext& run) {
-    run.ensureFolder({});
-    const bool full = run.inputs().prefeituraOuCamara();
-
-    if (full)
-        run.writeFile(groupFile(QStringLiteral("GE"), kBas, QStringLiteral("101. GESTORES"),
-                                managersSql(run, {}), [&run](const Row& r, FileWriter& out) {
-                                    Record rec = unitHead(run, QStringLiteral("101"), r);
-                                    managerFields(rec, r);
-                                    rec.plain(r.text(QStringLiteral("TIPO")) == QLatin1String("1")
-                                                  ? QStringLiteral("1")
-                                                  : QStringLiteral("0"));
-                                    out.write(rec);
-                                }));
-
+void writeBankAccounts(RunContext& run) {
     run.writeFile(groupFile(
         QStringLiteral("CB"), kBas, QStringLiteral("106. CONTAS BANCÁRIAS DO MUNICÍPIO"),
         Sql(QStringLiteral(
@@ -212,10 +206,9 @@ void ARQUIVOS_BASICOS(RunContext& run) {
                                      : bankAccountType(r.text(QStringLiteral("TIPO")).trimmed()))
                           .text(r.text(QStringLiteral("DESCRICAO")), 255));
         }));
+}
 
-    if (!full)
-        return;
-
+void writeExtraBudgetAccounts(RunContext& run) {
     std::vector<ExtraBudgetLine> extraBudget;
     run.writeFile(
         groupFile(QStringLiteral("XC"), kBas, QStringLiteral("107. CONTAS EXTRA-ORÇAMENTÁRIAS"), {},
@@ -232,7 +225,9 @@ void ARQUIVOS_BASICOS(RunContext& run) {
                           .text(line.title, 80)
                           .amount(line.saldo));
         });
+}
 
+void writeManagingUnits(RunContext& run) {
     run.writeFile(
         groupFile(QStringLiteral("UG"), kBas, QStringLiteral("108. UNIDADES GESTORAS"),
                   Sql(QStringLiteral(
@@ -252,7 +247,9 @@ void ARQUIVOS_BASICOS(RunContext& run) {
                                               r.text(QStringLiteral("DT_LEI")),
                                           10));
                   }));
+}
 
+void writeExpenseOrderers(RunContext& run) {
     run.writeFile(groupFile(QStringLiteral("OD"), kBas,
                             QStringLiteral("109. ORDENADORES DE DESPESA"),
                             managersSql(run, QStringLiteral(" AND G.TIPO = '1'")),
@@ -264,9 +261,21 @@ void ARQUIVOS_BASICOS(RunContext& run) {
                             }));
 }
 
+} // namespace
+
+// GE, CB, XC, UG, OD: the municipality's managers, bank accounts, extra-budget
+// accounts, managing units and expense orderers.
 FileGroup registryGroup() {
-    return {[](const ExportInputs& in) { return in.prefeituraOuCamara() ? 5 : 1; },
-            ARQUIVOS_BASICOS};
+    const Condition townHallOrChamber = &ExportInputs::prefeituraOuCamara;
+    return {.list = {{townHallOrChamber, writeManagers},
+                     {writeBankAccounts},
+                     {townHallOrChamber, writeExtraBudgetAccounts},
+                     {townHallOrChamber, writeManagingUnits},
+                     {townHallOrChamber, writeExpenseOrderers}}};
+}
+
+void ARQUIVOS_BASICOS(RunContext& run) {
+    writeGroup(registryGroup(), run);
 }
 
 } // namespace kavra

@@ -3,9 +3,9 @@
 
 namespace kavra {
 
-// RC: the people responsible for the delivery, last file of every run.
-void ARQUIVO_RESPONSAVEIS(RunContext& run) {
-    run.ensureFolder({});
+namespace {
+
+void writeResponsibles(RunContext& run) {
     FileDefinition definition;
     definition.code = QStringLiteral("RC");
     definition.extension = QStringLiteral(".CTR");
@@ -31,8 +31,15 @@ void ARQUIVO_RESPONSAVEIS(RunContext& run) {
     run.writeFile(definition);
 }
 
+} // namespace
+
+// RC: the people responsible for the delivery, last file of every run.
 FileGroup responsiblesGroup() {
-    return {[](const ExportInputs&) { return 1; }, ARQUIVO_RESPONSAVEIS};
+    return {.list = {{writeResponsibles}}};
+}
+
+void ARQUIVO_RESPONSAVEIS(RunContext& run) {
+    writeGroup(responsiblesGroup(), run);
 }
 
 } // namespace kavra

@@ -28,7 +28,7 @@ Sql worksSql(const RunContext& run) {
            QStringLiteral(" AND ") + run.lastDayParam();
 }
 
-void writeWorks(const RunContext& run, const Row& r, FileWriter& out) {
+void writeWork(const RunContext& run, const Row& r, FileWriter& out) {
     // The engineer's and the firm's documents go out cleaned only, not padded.
     out.write(Record()
                   .text(QStringLiteral("901"), 3)
@@ -58,19 +58,22 @@ void writeWorks(const RunContext& run, const Row& r, FileWriter& out) {
                   .text(r.text(QStringLiteral("UF_EMP_OBR")), 2));
 }
 
-} // namespace
-
-// OS: the public works and engineering services rendered in the month.
-void ARQUIVOS_OBRAS_ENGENHARIA(RunContext& run) {
-    run.ensureFolder({});
+void writeWorks(RunContext& run) {
     run.writeFile(groupFile(QStringLiteral("OS"), QStringLiteral(".OSE"),
                             QStringLiteral("901. OBRAS MUNICIPAIS OU SERVIÇOS DE ENGENHARIA"),
                             worksSql(run),
-                            [&run](const Row& r, FileWriter& out) { writeWorks(run, r, out); }));
+                            [&run](const Row& r, FileWriter& out) { writeWork(run, r, out); }));
 }
 
+} // namespace
+
+// OS: the public works and engineering services rendered in the month.
 FileGroup worksGroup() {
-    return {[](const ExportInputs& in) { return in.obras ? 1 : 0; }, ARQUIVOS_OBRAS_ENGENHARIA};
+    return {.when = &ExportInputs::obras, .list = {{writeWorks}}};
+}
+
+void ARQUIVOS_OBRAS_ENGENHARIA(RunContext& run) {
+    writeGroup(worksGroup(), run);
 }
 
 } // namespace kavra
