@@ -25,7 +25,6 @@ public:
 protected:
     QVariantMap defaults() const override;
     QString recordLabel() const override;
-    QWidget* firstEditor() const override { return edCodigo; }
 };
 
 } // namespace kavra::app

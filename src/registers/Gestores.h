@@ -22,7 +22,6 @@ public:
 protected:
     QVariantMap defaults() const override;
     QString recordLabel() const override;
-    QWidget* firstEditor() const override { return edEmpresa; }
 };
 
 } // namespace kavra::app

@@ -24,7 +24,6 @@ protected:
     QVariantMap defaults() const override;
     QString recordLabel() const override;
     void saved() override;
-    QWidget* firstEditor() const override { return edCodigo; }
 };
 
 // TFLOrgao and TFrmPesquisaOrgao: a list of the organs to pick one.

@@ -18,7 +18,6 @@ public:
 
 protected:
     QVariantMap defaults() const override;
-    QWidget* firstEditor() const override { return edGestorCpf; }
     void showEvent(QShowEvent* event) override;
 
 private:
