@@ -68,70 +68,73 @@ CadObras::CadObras(QWidget* parent, const QSqlDatabase& db)
     setWindowTitle(QStringLiteral(" Arquivo \"OS....OSE\""));
     grid->setItemDelegateForColumn(3, new AmountDelegate(grid));
     grid->setItemDelegateForColumn(kOrganField, new OrganDelegate(grid));
-    build(
-        {"Cadastro de Obras Municipais ou Serviços de Engenharia",
-         {Block::grid(
-              5,
-              {
-                  text("CODIGO_OBR", "Código:", 9).onlyDigits().width(80).cell(0, 0).into(edCodigo),
-                  date("DATA_INI_OBR", "Data Início Obra:").cell(0, 2).into(edInicio),
-                  radio("TIPO_OBR", " Tipo: ", workKinds())
-                      .cells(std::nullopt, {0, 4, 2, 1})
-                      .into(rgTipo),
-                  date("DATA_PRESTACAO_OBR", "Data p/ Prestação de Contas:")
-                      .cells(Cell{1, 0, 1, 2}, {1, 3})
-                      .into(edPrestacao),
-              }),
-          Block::form(
-              {
-                  text("REGISTRO_OBR", "Reg. Obra/Serv. no CREA:", 25).into(edRegistro),
-                  picker("ORGAO_OBR", "", 2)
-                      .width(40)
-                      .framed(" Selecione o Orgão pertencente à Obra: ")
-                      .onClick([this] { pesquisarOrgao(); })
-                      .onTyped([this] { orgaoDigitado(); })
-                      .into(edOrgao)
-                      .buttonInto(btnOrgao),
-                  shown("NOME_ORG")
-                      .hint("Orgão não informado ou não cadastrado")
-                      .besidePrevious()
-                      .into(edNomeOrgao),
-                  memo("DESCRICAO_OBR", "Descrição da Obra:", 510).height(46).into(edDescricao),
-                  code("TIPO_EXEC_OBR", "Tipo de Execução:", executionKinds()).into(cboExecucao),
-                  date("DATA_TERMINO_OBR", "Previsão de Término:").besidePrevious().into(edTermino),
-                  number("VALOR_OBR", "Valor da Obra/Serv.:").into(edValor),
-              },
-              3),
-          Block::page(
-              "   Dados do Engenheiro   ", Block::Shape::Form, 3,
-              {
-                  text("REG_ENGENHEIRO_OBR", "Reg. Engenheiro. no CREA:", 15).into(edRegEng),
-                  text("NOME_ENGENHEIRO_OBR", "Nome do Engenheiro:", 40).into(edNomeEng),
-                  text("CPF_ENGENHEIRO_OBR", "CPF do Engenheiro:", 11).into(edCpfEng),
-                  date("DATA_INI_ENGENHEIRO_OBR", "Data Início de Sua Responsábilidade na Empresa:")
-                      .into(edInicioEng),
-              }),
-          Block::page(
-              "   Dados da Empresa   ", Block::Shape::Grid, 3,
-              {
-                  text("CNPJ_EMP_ENGENHEIRO_OBR", "CNPJ da Empresa:", 14)
-                      .cell(0, 0)
-                      .into(edCnpjEmp),
-                  text("NOME_EMP_ENGENHEIRO_OBR", "Nome da Empresa:", 60)
-                      .cell(1, 0, 3)
-                      .into(edNomeEmp),
-                  text("REG_EMP_OBR", "Reg. no CREA:", 25).cell(0, 2).into(edRegEmp),
-                  text("FONE_EMP_OBR", "Telefone da Empresa:", 11).cell(2, 0).into(edFoneEmp),
-                  text("ENDERECO_EMP_OBR", "Endereço da Empresa:", 225)
-                      .cell(3, 0, 3)
-                      .into(edEnderecoEmp),
-                  text("CEP_EMP_OBR", "CEP:", 8).cell(2, 2).into(edCepEmp),
-                  text("CIDADE_EMP_OBR", "Cidade:", 30).cell(4, 0).into(edCidadeEmp),
-                  text("UF_EMP_OBR", "UF:", 2).width(40).cell(4, 2).into(edUfEmp),
-              })},
-         3,
-         QMargins(6, 4, 6, 4)}); // the whole tab fits a 600-pixel screen
+    build(fieldTable());
     resize(720, 560);
+}
+
+// The " Cadastro " tab: each field's column, label, editor and place.
+FieldTable CadObras::fieldTable() {
+    return {
+        "Cadastro de Obras Municipais ou Serviços de Engenharia",
+        {Block::grid(
+             5,
+             {
+                 text("CODIGO_OBR", "Código:", 9).onlyDigits().width(80).cell(0, 0).into(edCodigo),
+                 date("DATA_INI_OBR", "Data Início Obra:").cell(0, 2).into(edInicio),
+                 radio("TIPO_OBR", " Tipo: ", workKinds())
+                     .cells(std::nullopt, {0, 4, 2, 1})
+                     .into(rgTipo),
+                 date("DATA_PRESTACAO_OBR", "Data p/ Prestação de Contas:")
+                     .cells(Cell{1, 0, 1, 2}, {1, 3})
+                     .into(edPrestacao),
+             }),
+         Block::form(
+             {
+                 text("REGISTRO_OBR", "Reg. Obra/Serv. no CREA:", 25).into(edRegistro),
+                 picker("ORGAO_OBR", "", 2)
+                     .width(40)
+                     .framed(" Selecione o Orgão pertencente à Obra: ")
+                     .onClick([this] { pesquisarOrgao(); })
+                     .onTyped([this] { orgaoDigitado(); })
+                     .into(edOrgao)
+                     .buttonInto(btnOrgao),
+                 shown("NOME_ORG")
+                     .hint("Orgão não informado ou não cadastrado")
+                     .besidePrevious()
+                     .into(edNomeOrgao),
+                 memo("DESCRICAO_OBR", "Descrição da Obra:", 510).height(46).into(edDescricao),
+                 code("TIPO_EXEC_OBR", "Tipo de Execução:", executionKinds()).into(cboExecucao),
+                 date("DATA_TERMINO_OBR", "Previsão de Término:").besidePrevious().into(edTermino),
+                 number("VALOR_OBR", "Valor da Obra/Serv.:").into(edValor),
+             },
+             3),
+         Block::page(
+             "   Dados do Engenheiro   ", Block::Shape::Form, 3,
+             {
+                 text("REG_ENGENHEIRO_OBR", "Reg. Engenheiro. no CREA:", 15).into(edRegEng),
+                 text("NOME_ENGENHEIRO_OBR", "Nome do Engenheiro:", 40).into(edNomeEng),
+                 text("CPF_ENGENHEIRO_OBR", "CPF do Engenheiro:", 11).into(edCpfEng),
+                 date("DATA_INI_ENGENHEIRO_OBR", "Data Início de Sua Responsábilidade na Empresa:")
+                     .into(edInicioEng),
+             }),
+         Block::page(
+             "   Dados da Empresa   ", Block::Shape::Grid, 3,
+             {
+                 text("CNPJ_EMP_ENGENHEIRO_OBR", "CNPJ da Empresa:", 14).cell(0, 0).into(edCnpjEmp),
+                 text("NOME_EMP_ENGENHEIRO_OBR", "Nome da Empresa:", 60)
+                     .cell(1, 0, 3)
+                     .into(edNomeEmp),
+                 text("REG_EMP_OBR", "Reg. no CREA:", 25).cell(0, 2).into(edRegEmp),
+                 text("FONE_EMP_OBR", "Telefone da Empresa:", 11).cell(2, 0).into(edFoneEmp),
+                 text("ENDERECO_EMP_OBR", "Endereço da Empresa:", 225)
+                     .cell(3, 0, 3)
+                     .into(edEnderecoEmp),
+                 text("CEP_EMP_OBR", "CEP:", 8).cell(2, 2).into(edCepEmp),
+                 text("CIDADE_EMP_OBR", "Cidade:", 30).cell(4, 0).into(edCidadeEmp),
+                 text("UF_EMP_OBR", "UF:", 2).width(40).cell(4, 2).into(edUfEmp),
+             })},
+        3,
+        QMargins(6, 4, 6, 4)}; // the whole tab fits a 600-pixel screen
 }
 
 QVariantMap CadObras::defaults() const {

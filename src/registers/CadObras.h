@@ -25,6 +25,9 @@ public:
 protected:
     QVariantMap defaults() const override;
     QString recordLabel() const override;
+
+private:
+    FieldTable fieldTable();
 };
 
 } // namespace kavra::app

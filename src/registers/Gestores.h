@@ -22,6 +22,9 @@ public:
 protected:
     QVariantMap defaults() const override;
     QString recordLabel() const override;
+
+private:
+    FieldTable fieldTable();
 };
 
 } // namespace kavra::app

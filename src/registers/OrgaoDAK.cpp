@@ -29,6 +29,12 @@ OrgaoDAK::OrgaoDAK(QWidget* parent, const QSqlDatabase& db)
     setStretchColumn(2);
     listCodes(1, organKinds());
     setWindowTitle(QStringLiteral(" Arquivo \"OR....BAS\""));
+    build(fieldTable());
+    resize(640, 520);
+}
+
+// The " Cadastro " tab: each field's column, label, editor and place.
+FieldTable OrgaoDAK::fieldTable() {
     // Notes in a smaller type, wrapped to the field's width.
     auto small = [](const char* text) {
         return note([text](QWidget* tab) {
@@ -40,27 +46,26 @@ OrgaoDAK::OrgaoDAK(QWidget* parent, const QSqlDatabase& db)
             return l;
         });
     };
-    build(
-        {"",
-         {Block::form({
-             text("CODIGO_ORG", "Código:", 2).width(50).into(edCodigo),
-             small("(preencha com 0 (zero) para que o sistema crei um número sequencial para o "
-                   "Orgão)"),
-             small("Orgão \"Prefeitura\" deve ter o Código \"AA\""),
-             text("CODIGO_MUN_ORG", "Cod. Município:", 9).onlyDigits().width(90).into(edMunicipio),
-             code("TIPO_ORG", "Tipo de Entidade:", organKinds()).into(cboTipo),
-             text("NOME_ORG", "Nome do Orgão:", 80).into(edNome),
-             text("CNPJ_ORG", "CNPJ do Orgão:", 14).width(160).into(edCnpj),
-             text("ENDERECO_ORG", "Endereço do Orgão:", 255).into(edEndereco),
-             text("CEP_ORG", "CEP do Orgão:", 8).width(100).into(edCep),
-             text("FONE_ORG", "Fone do Orgão:", 11).width(130).into(edFone),
-             text("FAX_ORG", "Fax do Orgão:", 11).width(130).into(edFax),
-             text("EMAIL_ORG", "Email do Orgão:", 50).into(edEmail),
-             button("I&mportar dados do Orgão Prefeitura")
-                 .onClick([this] { importarPrefeitura(); })
-                 .into(btnImportar),
-         })}});
-    resize(640, 520);
+    return {
+        "",
+        {Block::form({
+            text("CODIGO_ORG", "Código:", 2).width(50).into(edCodigo),
+            small("(preencha com 0 (zero) para que o sistema crei um número sequencial para o "
+                  "Orgão)"),
+            small("Orgão \"Prefeitura\" deve ter o Código \"AA\""),
+            text("CODIGO_MUN_ORG", "Cod. Município:", 9).onlyDigits().width(90).into(edMunicipio),
+            code("TIPO_ORG", "Tipo de Entidade:", organKinds()).into(cboTipo),
+            text("NOME_ORG", "Nome do Orgão:", 80).into(edNome),
+            text("CNPJ_ORG", "CNPJ do Orgão:", 14).width(160).into(edCnpj),
+            text("ENDERECO_ORG", "Endereço do Orgão:", 255).into(edEndereco),
+            text("CEP_ORG", "CEP do Orgão:", 8).width(100).into(edCep),
+            text("FONE_ORG", "Fone do Orgão:", 11).width(130).into(edFone),
+            text("FAX_ORG", "Fax do Orgão:", 11).width(130).into(edFax),
+            text("EMAIL_ORG", "Email do Orgão:", 50).into(edEmail),
+            button("I&mportar dados do Orgão Prefeitura")
+                .onClick([this] { importarPrefeitura(); })
+                .into(btnImportar),
+        })}};
 }
 
 QVariantMap OrgaoDAK::defaults() const {

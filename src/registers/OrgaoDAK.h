@@ -24,6 +24,9 @@ protected:
     QVariantMap defaults() const override;
     QString recordLabel() const override;
     void saved() override;
+
+private:
+    FieldTable fieldTable();
 };
 
 // TFLOrgao and TFrmPesquisaOrgao: a list of the organs to pick one.

@@ -21,6 +21,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    FieldTable fieldTable();
     bool m_prepared = false;
 };
 
