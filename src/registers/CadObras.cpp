@@ -7,10 +7,6 @@
 #include "widgets/FormStack.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,9 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStyledItemDelegate>
-#include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace kavra::app {
 

@@ -6,7 +6,6 @@
 #include "widgets/Dialogs.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
