@@ -7,10 +7,6 @@
 #include "widgets/FormStack.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,9 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStyledItemDelegate>
-#include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace kavra::app {
 
@@ -68,122 +62,73 @@ CadObras::CadObras(QWidget* parent, const QSqlDatabase& db)
     setWindowTitle(QStringLiteral(" Arquivo \"OS....OSE\""));
     grid->setItemDelegateForColumn(3, new AmountDelegate(grid));
     grid->setItemDelegateForColumn(kOrganField, new OrganDelegate(grid));
-    edCodigo = textEditor(QStringLiteral("CODIGO_OBR"), 9);
-    edCodigo->setValidator(new QIntValidator(0, 999999999, edCodigo));
-    edCodigo->setMaximumWidth(80);
-    edInicio = dateEditor(QStringLiteral("DATA_INI_OBR"));
-    rgTipo = radioEditor(QStringLiteral("TIPO_OBR"), QStringLiteral(" Tipo: "),
-                         {{QStringLiteral("O"), QStringLiteral("Obras Municipais")},
-                          {QStringLiteral("S"), QStringLiteral("Serviço Engenharia")}});
-    edPrestacao = dateEditor(QStringLiteral("DATA_PRESTACAO_OBR"));
-    edRegistro = textEditor(QStringLiteral("REGISTRO_OBR"), 25);
-    edOrgao = textEditor(QStringLiteral("ORGAO_OBR"), 2);
-    edOrgao->setMaximumWidth(40);
-    btnOrgao = new QPushButton(QStringLiteral("..."), tabCadastro);
-    btnOrgao->setAutoDefault(false);
-    btnOrgao->setMaximumWidth(30);
-    editOnly(btnOrgao);
-    pickWithF2(edOrgao, btnOrgao);
-    edNomeOrgao = shownColumn(QStringLiteral("NOME_ORG"));
-    edNomeOrgao->setPlaceholderText(QStringLiteral("Orgão não informado ou não cadastrado"));
-    edDescricao = memoEditor(QStringLiteral("DESCRICAO_OBR"), 510);
-    edDescricao->setMaximumHeight(46);
-    cboExecucao = codeEditor(QStringLiteral("TIPO_EXEC_OBR"), executionKinds());
-    edTermino = dateEditor(QStringLiteral("DATA_TERMINO_OBR"));
-    edValor = numberEditor(QStringLiteral("VALOR_OBR"));
-    edRegEng = textEditor(QStringLiteral("REG_ENGENHEIRO_OBR"), 15);
-    edNomeEng = textEditor(QStringLiteral("NOME_ENGENHEIRO_OBR"), 40);
-    edCpfEng = textEditor(QStringLiteral("CPF_ENGENHEIRO_OBR"), 11);
-    edInicioEng = dateEditor(QStringLiteral("DATA_INI_ENGENHEIRO_OBR"));
-    edCnpjEmp = textEditor(QStringLiteral("CNPJ_EMP_ENGENHEIRO_OBR"), 14);
-    edNomeEmp = textEditor(QStringLiteral("NOME_EMP_ENGENHEIRO_OBR"), 60);
-    edRegEmp = textEditor(QStringLiteral("REG_EMP_OBR"), 25);
-    edFoneEmp = textEditor(QStringLiteral("FONE_EMP_OBR"), 11);
-    edEnderecoEmp = textEditor(QStringLiteral("ENDERECO_EMP_OBR"), 225);
-    edCepEmp = textEditor(QStringLiteral("CEP_EMP_OBR"), 8);
-    edCidadeEmp = textEditor(QStringLiteral("CIDADE_EMP_OBR"), 30);
-    edUfEmp = textEditor(QStringLiteral("UF_EMP_OBR"), 2);
-    edUfEmp->setMaximumWidth(40);
-
-    auto* title =
-        titleLabel(QStringLiteral("Cadastro de Obras Municipais ou Serviços de Engenharia"));
-
-    auto* head = new QGridLayout;
-    head->addWidget(new QLabel(QStringLiteral("Código:"), tabCadastro), 0, 0);
-    head->addWidget(edCodigo, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Data Início Obra:"), tabCadastro), 0, 2);
-    head->addWidget(edInicio, 0, 3);
-    head->addWidget(rgTipo, 0, 4, 2, 1);
-    head->addWidget(new QLabel(QStringLiteral("Data p/ Prestação de Contas:"), tabCadastro), 1, 0,
-                    1, 2);
-    head->addWidget(edPrestacao, 1, 3);
-    head->setColumnStretch(5, 1);
-
-    auto* organ =
-        new QGroupBox(QStringLiteral(" Selecione o Orgão pertencente à Obra: "), tabCadastro);
-    auto* organRow = new QHBoxLayout(organ);
-    organRow->setContentsMargins(6, 2, 6, 2);
-    organRow->addWidget(edOrgao);
-    organRow->addWidget(btnOrgao);
-    organRow->addWidget(edNomeOrgao, 1);
-
-    auto* work = new QFormLayout;
-    work->addRow(QStringLiteral("Reg. Obra/Serv. no CREA:"), edRegistro);
-    work->addRow(organ);
-    work->addRow(QStringLiteral("Descrição da Obra:"), edDescricao);
-    auto* execution = new QHBoxLayout;
-    execution->addWidget(cboExecucao);
-    execution->addWidget(new QLabel(QStringLiteral("Previsão de Término:"), tabCadastro));
-    execution->addWidget(edTermino);
-    work->addRow(QStringLiteral("Tipo de Execução:"), execution);
-    work->addRow(QStringLiteral("Valor da Obra/Serv.:"), edValor);
-
-    auto* inner = new QTabWidget(tabCadastro);
-    auto* engineer = new QWidget(inner);
-    auto* eng = new QFormLayout(engineer);
-    eng->addRow(QStringLiteral("Reg. Engenheiro. no CREA:"), edRegEng);
-    eng->addRow(QStringLiteral("Nome do Engenheiro:"), edNomeEng);
-    eng->addRow(QStringLiteral("CPF do Engenheiro:"), edCpfEng);
-    eng->addRow(QStringLiteral("Data Início de Sua Responsábilidade na Empresa:"), edInicioEng);
-    inner->addTab(engineer, QStringLiteral("   Dados do Engenheiro   "));
-    auto* firm = new QWidget(inner);
-    auto* emp = new QGridLayout(firm);
-    auto cell = [&](int row, int col, const QString& label, QWidget* editor, int span = 1) {
-        emp->addWidget(new QLabel(label, firm), row, col);
-        emp->addWidget(editor, row, col + 1, 1, span);
-    };
-    cell(0, 0, QStringLiteral("CNPJ da Empresa:"), edCnpjEmp);
-    cell(0, 2, QStringLiteral("Reg. no CREA:"), edRegEmp);
-    cell(1, 0, QStringLiteral("Nome da Empresa:"), edNomeEmp, 3);
-    cell(2, 0, QStringLiteral("Telefone da Empresa:"), edFoneEmp);
-    cell(2, 2, QStringLiteral("CEP:"), edCepEmp);
-    cell(3, 0, QStringLiteral("Endereço da Empresa:"), edEnderecoEmp, 3);
-    cell(4, 0, QStringLiteral("Cidade:"), edCidadeEmp);
-    cell(4, 2, QStringLiteral("UF:"), edUfEmp);
-    inner->addTab(firm, QStringLiteral("   Dados da Empresa   "));
-
-    auto* layout = new QVBoxLayout(tabCadastro);
-    layout->setSpacing(3); // the whole tab fits a 600-pixel screen
-    layout->setContentsMargins(6, 4, 6, 4);
-    work->setVerticalSpacing(3);
-    eng->setVerticalSpacing(3);
-    emp->setVerticalSpacing(3);
-    layout->addWidget(title);
-    layout->addLayout(head);
-    layout->addLayout(work);
-    layout->addWidget(inner);
-
-    // Tab order as the fields are read: head, work, engineer, firm.
-    QWidget* order[] = {edCodigo,  edInicio,      rgTipo,      edPrestacao, edRegistro, edOrgao,
-                        btnOrgao,  edDescricao,   cboExecucao, edTermino,   edValor,    edRegEng,
-                        edNomeEng, edCpfEng,      edInicioEng, edCnpjEmp,   edNomeEmp,  edRegEmp,
-                        edFoneEmp, edEnderecoEmp, edCepEmp,    edCidadeEmp, edUfEmp};
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
-
-    connect(edOrgao, &QLineEdit::editingFinished, this, &CadObras::orgaoDigitado);
-    connect(btnOrgao, &QPushButton::clicked, this, &CadObras::pesquisarOrgao);
+    build(fieldTable());
     resize(720, 560);
+}
+
+// The " Cadastro " tab: each field's column, label, editor and place.
+FieldTable CadObras::fieldTable() {
+    return {
+        "Cadastro de Obras Municipais ou Serviços de Engenharia",
+        {Block::grid(
+             5,
+             {
+                 text("CODIGO_OBR", "Código:", 9).onlyDigits().width(80).cell(0, 0).into(edCodigo),
+                 date("DATA_INI_OBR", "Data Início Obra:").cell(0, 2).into(edInicio),
+                 radio("TIPO_OBR", " Tipo: ", workKinds())
+                     .cells(std::nullopt, {0, 4, 2, 1})
+                     .into(rgTipo),
+                 date("DATA_PRESTACAO_OBR", "Data p/ Prestação de Contas:")
+                     .cells(Cell{1, 0, 1, 2}, {1, 3})
+                     .into(edPrestacao),
+             }),
+         Block::form(
+             {
+                 text("REGISTRO_OBR", "Reg. Obra/Serv. no CREA:", 25).into(edRegistro),
+                 picker("ORGAO_OBR", "", 2)
+                     .width(40)
+                     .framed(" Selecione o Orgão pertencente à Obra: ")
+                     .onClick([this] { pesquisarOrgao(); })
+                     .onTyped([this] { orgaoDigitado(); })
+                     .into(edOrgao)
+                     .buttonInto(btnOrgao),
+                 shown("NOME_ORG")
+                     .hint("Orgão não informado ou não cadastrado")
+                     .besidePrevious()
+                     .into(edNomeOrgao),
+                 memo("DESCRICAO_OBR", "Descrição da Obra:", 510).height(46).into(edDescricao),
+                 code("TIPO_EXEC_OBR", "Tipo de Execução:", executionKinds()).into(cboExecucao),
+                 date("DATA_TERMINO_OBR", "Previsão de Término:").besidePrevious().into(edTermino),
+                 number("VALOR_OBR", "Valor da Obra/Serv.:").into(edValor),
+             },
+             3),
+         Block::page(
+             "   Dados do Engenheiro   ", Block::Shape::Form, 3,
+             {
+                 text("REG_ENGENHEIRO_OBR", "Reg. Engenheiro. no CREA:", 15).into(edRegEng),
+                 text("NOME_ENGENHEIRO_OBR", "Nome do Engenheiro:", 40).into(edNomeEng),
+                 text("CPF_ENGENHEIRO_OBR", "CPF do Engenheiro:", 11).into(edCpfEng),
+                 date("DATA_INI_ENGENHEIRO_OBR", "Data Início de Sua Responsábilidade na Empresa:")
+                     .into(edInicioEng),
+             }),
+         Block::page(
+             "   Dados da Empresa   ", Block::Shape::Grid, 3,
+             {
+                 text("CNPJ_EMP_ENGENHEIRO_OBR", "CNPJ da Empresa:", 14).cell(0, 0).into(edCnpjEmp),
+                 text("NOME_EMP_ENGENHEIRO_OBR", "Nome da Empresa:", 60)
+                     .cell(1, 0, 3)
+                     .into(edNomeEmp),
+                 text("REG_EMP_OBR", "Reg. no CREA:", 25).cell(0, 2).into(edRegEmp),
+                 text("FONE_EMP_OBR", "Telefone da Empresa:", 11).cell(2, 0).into(edFoneEmp),
+                 text("ENDERECO_EMP_OBR", "Endereço da Empresa:", 225)
+                     .cell(3, 0, 3)
+                     .into(edEnderecoEmp),
+                 text("CEP_EMP_OBR", "CEP:", 8).cell(2, 2).into(edCepEmp),
+                 text("CIDADE_EMP_OBR", "Cidade:", 30).cell(4, 0).into(edCidadeEmp),
+                 text("UF_EMP_OBR", "UF:", 2).width(40).cell(4, 2).into(edUfEmp),
+             })},
+        3,
+        QMargins(6, 4, 6, 4)}; // the whole tab fits a 600-pixel screen
 }
 
 QVariantMap CadObras::defaults() const {

@@ -25,7 +25,9 @@ public:
 protected:
     QVariantMap defaults() const override;
     QString recordLabel() const override;
-    QWidget* firstEditor() const override { return edCodigo; }
+
+private:
+    FieldTable fieldTable();
 };
 
 } // namespace kavra::app

@@ -7,8 +7,6 @@
 #include "widgets/FormStack.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,66 +21,46 @@ Gestores::Gestores(QWidget* parent, const QSqlDatabase& db)
                    QStringLiteral("::/IDH_Topic1990.htm"), {}, parent, db) {
     setWindowTitle(QStringLiteral("Arquivo \"GE....BAS\""));
     listCodes(4, managerRoles());
-    edCodigo = shownColumn(QStringLiteral("CODIGO"));
-    edCodigo->setMaximumWidth(80);
-    edEmpresa = textEditor(QStringLiteral("EMPRESA"), 9);
-    edEmpresa->setValidator(new QIntValidator(0, 999999999, edEmpresa));
-    edEmpresa->setMaximumWidth(80);
-    btnEmpresa = new QPushButton(QStringLiteral("..."), tabCadastro);
-    btnEmpresa->setAutoDefault(false);
-    btnEmpresa->setMaximumWidth(30);
-    editOnly(btnEmpresa);
-    pickWithF2(edEmpresa, btnEmpresa);
-    edNomeEmpresa = shownColumn(QStringLiteral("NOME_1"));
-    edCpf = textEditor(QStringLiteral("CPF"), 11);
-    edCpf->setMaximumWidth(130);
-    edNome = textEditor(QStringLiteral("NOME"), 40);
-    cboIngresso = codeEditor(QStringLiteral("INGRESSO"), entryForms());
-    cboVinculo = codeEditor(QStringLiteral("VINCULO"), bonds());
-    edNomeacao = textEditor(QStringLiteral("NOMEACAO"), 10);
-    edNomeacao->setMaximumWidth(130);
-    edInicio = dateEditor(QStringLiteral("DT_INICIO"));
-    edFim = dateEditor(QStringLiteral("DT_FIM"));
-    cboCargo = codeEditor(QStringLiteral("CARGO"), posts());
-    cboTipo = codeEditor(QStringLiteral("TIPO"), managerRoles());
+    build(fieldTable());
 
-    auto* title = titleLabel(QStringLiteral("Cadastro de Gestores para o D A K"));
-    auto* entity = new QHBoxLayout;
-    entity->addWidget(edEmpresa);
-    entity->addWidget(btnEmpresa);
-    entity->addWidget(edNomeEmpresa, 1);
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(edInicio);
-    dates->addWidget(new QLabel(QStringLiteral("Data Fim:"), tabCadastro));
-    dates->addWidget(edFim);
-    dates->addStretch();
-    auto* form = new QFormLayout(tabCadastro);
-    form->addRow(title);
-    form->addRow(QStringLiteral("Código:"), edCodigo);
-    form->addRow(QStringLiteral("Entidade:"), entity);
-    form->addRow(QStringLiteral("CPF do Gestor:"), edCpf);
-    form->addRow(QStringLiteral("Nome do Gestor:"), edNome);
-    // The longest label wraps, leaving its width to the entity's name.
-    auto* ingresso =
-        new QLabel(QStringLiteral("Forma de Ingresso no Serviço Público Municipal:"), tabCadastro);
-    ingresso->setWordWrap(true);
-    form->addRow(ingresso, cboIngresso);
-    form->addRow(QStringLiteral("Vinculo com o Orgão Público:"), cboVinculo);
-    form->addRow(QStringLiteral("Nomeação ou Posse:"), edNomeacao);
-    form->addRow(QStringLiteral("Data Início:"), dates);
-    form->addRow(QStringLiteral("Tipo de Cargo:"), cboCargo);
-    form->addRow(QStringLiteral("Vincular ao Cargo:"), cboTipo);
-    QStringList roles;
-    for (const auto& role : managerRoles())
-        roles << QStringLiteral("   ° ") + role.second;
-    form->addRow(new QLabel(QStringLiteral("Será Necessário Cadastrar um Responsável para Cada "
-                                           "Cargo:\n") +
-                                roles.join(QLatin1Char('\n')),
-                            tabCadastro));
-
-    connect(edEmpresa, &QLineEdit::editingFinished, this, &Gestores::empresaDigitada);
-    connect(btnEmpresa, &QPushButton::clicked, this, &Gestores::pesquisarEmpresa);
     resize(680, 540);
+}
+
+// The " Cadastro " tab: each field's column, label, editor and place.
+FieldTable Gestores::fieldTable() {
+    return {"Cadastro de Gestores para o D A K",
+            {Block::form({
+                shown("CODIGO", "Código:").width(80).into(edCodigo),
+                picker("EMPRESA", "Entidade:", 9)
+                    .onlyDigits()
+                    .width(80)
+                    .onClick([this] { pesquisarEmpresa(); })
+                    .onTyped([this] { empresaDigitada(); })
+                    .into(edEmpresa)
+                    .buttonInto(btnEmpresa),
+                shown("NOME_1").besidePrevious().into(edNomeEmpresa),
+                text("CPF", "CPF do Gestor:", 11).width(130).into(edCpf),
+                text("NOME", "Nome do Gestor:", 40).into(edNome),
+                // The longest label wraps, leaving its width to the entity's name.
+                code("INGRESSO", "Forma de Ingresso no Serviço Público Municipal:", entryForms())
+                    .wrapped()
+                    .into(cboIngresso),
+                code("VINCULO", "Vinculo com o Orgão Público:", bonds()).into(cboVinculo),
+                text("NOMEACAO", "Nomeação ou Posse:", 10).width(130).into(edNomeacao),
+                date("DT_INICIO", "Data Início:").into(edInicio),
+                date("DT_FIM", "Data Fim:").besidePrevious().thenSpace().into(edFim),
+                code("CARGO", "Tipo de Cargo:", posts()).into(cboCargo),
+                code("TIPO", "Vincular ao Cargo:", managerRoles()).into(cboTipo),
+                note([](QWidget* tab) {
+                    QStringList roles;
+                    for (const auto& role : managerRoles())
+                        roles << QStringLiteral("   ° ") + role.second;
+                    return new QLabel(QStringLiteral("Será Necessário Cadastrar um Responsável "
+                                                     "para Cada Cargo:\n") +
+                                          roles.join(QLatin1Char('\n')),
+                                      tab);
+                }).across(),
+            })}};
 }
 
 QVariantMap Gestores::defaults() const {

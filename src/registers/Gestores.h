@@ -22,7 +22,9 @@ public:
 protected:
     QVariantMap defaults() const override;
     QString recordLabel() const override;
-    QWidget* firstEditor() const override { return edEmpresa; }
+
+private:
+    FieldTable fieldTable();
 };
 
 } // namespace kavra::app

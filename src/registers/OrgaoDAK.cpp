@@ -6,7 +6,6 @@
 #include "widgets/Dialogs.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,56 +28,43 @@ OrgaoDAK::OrgaoDAK(QWidget* parent, const QSqlDatabase& db)
     setStretchColumn(2);
     listCodes(1, organKinds());
     setWindowTitle(QStringLiteral(" Arquivo \"OR....BAS\""));
-    edCodigo = textEditor(QStringLiteral("CODIGO_ORG"), 2);
-    edCodigo->setMaximumWidth(50);
-    edMunicipio = textEditor(QStringLiteral("CODIGO_MUN_ORG"), 9);
-    edMunicipio->setValidator(new QIntValidator(0, 999999999, edMunicipio));
-    edMunicipio->setMaximumWidth(90);
-    cboTipo = codeEditor(QStringLiteral("TIPO_ORG"), organKinds());
-    edNome = textEditor(QStringLiteral("NOME_ORG"), 80);
-    edCnpj = textEditor(QStringLiteral("CNPJ_ORG"), 14);
-    edCnpj->setMaximumWidth(160);
-    edEndereco = textEditor(QStringLiteral("ENDERECO_ORG"), 255);
-    edCep = textEditor(QStringLiteral("CEP_ORG"), 8);
-    edCep->setMaximumWidth(100);
-    edFone = textEditor(QStringLiteral("FONE_ORG"), 11);
-    edFone->setMaximumWidth(130);
-    edFax = textEditor(QStringLiteral("FAX_ORG"), 11);
-    edFax->setMaximumWidth(130);
-    edEmail = textEditor(QStringLiteral("EMAIL_ORG"), 50);
-    btnImportar =
-        new QPushButton(QStringLiteral("I&mportar dados do Orgão Prefeitura"), tabCadastro);
-    btnImportar->setAutoDefault(false);
-    editOnly(btnImportar);
-    connect(btnImportar, &QPushButton::clicked, this, &OrgaoDAK::importarPrefeitura);
-
-    auto note = [this](const QString& text) {
-        auto* l = new QLabel(text, tabCadastro);
-        l->setWordWrap(true);
-        QFont f = l->font();
-        f.setPointSizeF(f.pointSizeF() * 0.9);
-        l->setFont(f);
-        return l;
-    };
-    auto* form = new QFormLayout(tabCadastro);
-    form->addRow(QStringLiteral("Código:"), edCodigo);
-    form->addRow(QString(), note(QStringLiteral("(preencha com 0 (zero) para que o sistema crei um "
-                                                "número sequencial para o Orgão)")));
-    form->addRow(QString(), note(QStringLiteral("Orgão \"Prefeitura\" deve ter o Código \"AA\"")));
-    form->addRow(QStringLiteral("Cod. Município:"), edMunicipio);
-    form->addRow(QStringLiteral("Tipo de Entidade:"), cboTipo);
-    form->addRow(QStringLiteral("Nome do Orgão:"), edNome);
-    form->addRow(QStringLiteral("CNPJ do Orgão:"), edCnpj);
-    form->addRow(QStringLiteral("Endereço do Orgão:"), edEndereco);
-    form->addRow(QStringLiteral("CEP do Orgão:"), edCep);
-    form->addRow(QStringLiteral("Fone do Orgão:"), edFone);
-    form->addRow(QStringLiteral("Fax do Orgão:"), edFax);
-    form->addRow(QStringLiteral("Email do Orgão:"), edEmail);
-    form->addRow(QString(), btnImportar);
-    setTabOrder(edCodigo, edMunicipio);
-    setTabOrder(edMunicipio, cboTipo);
-    setTabOrder(cboTipo, edNome);
+    build(fieldTable());
     resize(640, 520);
+}
+
+// The " Cadastro " tab: each field's column, label, editor and place.
+FieldTable OrgaoDAK::fieldTable() {
+    // Notes in a smaller type, wrapped to the field's width.
+    auto small = [](const char* text) {
+        return note([text](QWidget* tab) {
+            auto* l = new QLabel(QString::fromUtf8(text), tab);
+            l->setWordWrap(true);
+            QFont f = l->font();
+            f.setPointSizeF(f.pointSizeF() * 0.9);
+            l->setFont(f);
+            return l;
+        });
+    };
+    return {
+        "",
+        {Block::form({
+            text("CODIGO_ORG", "Código:", 2).width(50).into(edCodigo),
+            small("(preencha com 0 (zero) para que o sistema crei um número sequencial para o "
+                  "Orgão)"),
+            small("Orgão \"Prefeitura\" deve ter o Código \"AA\""),
+            text("CODIGO_MUN_ORG", "Cod. Município:", 9).onlyDigits().width(90).into(edMunicipio),
+            code("TIPO_ORG", "Tipo de Entidade:", organKinds()).into(cboTipo),
+            text("NOME_ORG", "Nome do Orgão:", 80).into(edNome),
+            text("CNPJ_ORG", "CNPJ do Orgão:", 14).width(160).into(edCnpj),
+            text("ENDERECO_ORG", "Endereço do Orgão:", 255).into(edEndereco),
+            text("CEP_ORG", "CEP do Orgão:", 8).width(100).into(edCep),
+            text("FONE_ORG", "Fone do Orgão:", 11).width(130).into(edFone),
+            text("FAX_ORG", "Fax do Orgão:", 11).width(130).into(edFax),
+            text("EMAIL_ORG", "Email do Orgão:", 50).into(edEmail),
+            button("I&mportar dados do Orgão Prefeitura")
+                .onClick([this] { importarPrefeitura(); })
+                .into(btnImportar),
+        })}};
 }
 
 QVariantMap OrgaoDAK::defaults() const {

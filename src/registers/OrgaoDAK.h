@@ -24,7 +24,9 @@ protected:
     QVariantMap defaults() const override;
     QString recordLabel() const override;
     void saved() override;
-    QWidget* firstEditor() const override { return edCodigo; }
+
+private:
+    FieldTable fieldTable();
 };
 
 // TFLOrgao and TFrmPesquisaOrgao: a list of the organs to pick one.

@@ -38,12 +38,6 @@ namespace kavra::app {
 namespace {
 constexpr auto kDateFormat = "dd/MM/yyyy";
 
-QPushButton* button(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false); // Enter moves between fields, it never presses a button
-    return b;
-}
-
 void paint(QWidget* w, bool enabled) {
     w->setEnabled(enabled);
     QPalette p = w->palette();
@@ -88,6 +82,12 @@ private:
 };
 } // namespace
 
+QPushButton* formButton(const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
 void pickWithF2(QWidget* field, QPushButton* button) {
     field->installEventFilter(new F2Picker(field, button));
     button->setToolTip(QStringLiteral("F2 - para Selecionar"));
@@ -102,9 +102,9 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
                            const QSqlDatabase& db)
     : QDialog(parent), m_db(db), m_model(db, std::move(table)), m_list(std::move(list)),
       m_headers(std::move(listHeaders)) {
-    btnInserir = button(QStringLiteral("&Inserir"), this);
-    btnAlterar = button(QStringLiteral("&Alterar"), this);
-    btnExcluir = button(QStringLiteral("&Excluir"), this);
+    btnInserir = formButton(QStringLiteral("&Inserir"), this);
+    btnAlterar = formButton(QStringLiteral("&Alterar"), this);
+    btnExcluir = formButton(QStringLiteral("&Excluir"), this);
     btnInserir->setVisible(buttons.inserir);
     btnExcluir->setVisible(buttons.excluir);
     auto* top = new QHBoxLayout;
@@ -126,7 +126,7 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     rbCodigo = new QRadioButton(QStringLiteral("&Código"), listPage);
     rbDescricao = new QRadioButton(QStringLiteral("&Descrição"), listPage);
     rbDescricao->setChecked(true);
-    btnPesquisar = button(QStringLiteral("&Pesquisar"), listPage);
+    btnPesquisar = formButton(QStringLiteral("&Pesquisar"), listPage);
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel(QStringLiteral("Compo para Pesquisa:"), listPage));
     search->addWidget(edPesquisa, 1);
@@ -160,10 +160,10 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     listLayout->addLayout(status);
     tabs->addTab(listPage, QStringLiteral(" Visualizar "));
 
-    btnAjuda = button(QStringLiteral("A&juda"), this);
-    btnOk = button(QStringLiteral("&Ok"), this);
-    btnCancelar = button(QStringLiteral("&Cancelar"), this);
-    btnVoltar = button(buttons.voltar, this);
+    btnAjuda = formButton(QStringLiteral("A&juda"), this);
+    btnOk = formButton(QStringLiteral("&Ok"), this);
+    btnCancelar = formButton(QStringLiteral("&Cancelar"), this);
+    btnVoltar = formButton(buttons.voltar, this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(btnAjuda);
     bottom->addStretch();

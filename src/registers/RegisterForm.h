@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "registers/FieldTable.h"
 #include "registers/RegisterModel.h"
 #include "registers/Registers.h"
 
@@ -69,24 +70,14 @@ public:
     bool checkDates();
     // Leaving the form while editing asks before the edits are dropped.
     void reject() override;
+    // The editors and buttons of the field table in its order, the tab order.
+    const QList<QWidget*>& tableOrder() const { return m_tableOrder; }
 
 protected:
+    // Makes the " Cadastro " tab's editors, layout and tab order from the table.
+    void build(const FieldTable& table);
     // The list column that takes the spare width (the name or description).
     void setStretchColumn(int column) { m_stretch = column; }
-    // Editors: each shows a column and gives back the value typed.
-    QLineEdit* textEditor(const QString& column, int maxLength);
-    QLineEdit* dateEditor(const QString& column);
-    QLineEdit* numberEditor(const QString& column);
-    QComboBox* codeEditor(const QString& column, const CodeList& codes);
-    QPlainTextEdit* memoEditor(const QString& column, int maxLength);
-    QWidget* radioEditor(const QString& column, const QString& title, const CodeList& codes);
-    // A read-only view of a joined column, never written back.
-    QLineEdit* shownColumn(const QString& column);
-    // The form's bold title on the " Cadastro " tab.
-    QLabel* titleLabel(const QString& text);
-    // A button used only while editing (the organ import, a picker).
-    void editOnly(QWidget* w);
-
     // The list shows the codes of a field with their meaning.
     void listCodes(int field, const CodeList& codes);
     // What a deletion asks about, as "Orgão \"AA - PREFEITURA\"".
@@ -96,8 +87,8 @@ protected:
     virtual void saved() {}
     // Values a new row starts with.
     virtual QVariantMap defaults() const = 0;
-    // The editor that takes the cursor on Inserir and Alterar.
-    virtual QWidget* firstEditor() const = 0;
+    // The editor that takes the cursor on Inserir and Alterar: the table's first.
+    virtual QWidget* firstEditor() const { return m_tableOrder.value(0); }
 
     // Editors to model and back.
     void collect();
@@ -118,6 +109,24 @@ private:
         std::function<void(const QVariant&)> set;
         bool writable = true;
     };
+    // Editors: each shows a column and gives back the value typed.
+    QLineEdit* textEditor(const QString& column, int maxLength);
+    QLineEdit* dateEditor(const QString& column);
+    QLineEdit* numberEditor(const QString& column);
+    QComboBox* codeEditor(const QString& column, const CodeList& codes);
+    QPlainTextEdit* memoEditor(const QString& column, int maxLength);
+    QWidget* radioEditor(const QString& column, const QString& title, const CodeList& codes);
+    // A read-only view of a joined column, never written back.
+    QLineEdit* shownColumn(const QString& column);
+    // The form's bold title on the " Cadastro " tab.
+    QLabel* titleLabel(const QString& text);
+    // A button used only while editing (the organ import, a picker).
+    void editOnly(QWidget* w);
+    // The editor of a line of the table (and the picker's button).
+    QWidget* makeEditor(const Field& f, QPushButton** pickButton);
+    void addRow(QFormLayout* form, const std::vector<Field>& fields,
+                const std::vector<QWidget*>& editors, const std::vector<QPushButton*>& buttons,
+                size_t first, size_t end);
     void bind(const QString& column, QWidget* editor, std::function<QVariant()> get,
               std::function<void(const QVariant&)> set, bool writable = true);
     void setMode(bool edit);
@@ -131,6 +140,7 @@ private:
     QList<Binding> m_bindings;
     QList<QWidget*> m_editOnly;
     QList<QLineEdit*> m_dates;
+    QList<QWidget*> m_tableOrder;
     QSqlQueryModel* m_listModel;
     RegisterListModel* m_sorted;
     // The search in force, kept when the list is read again after a save.
@@ -139,6 +149,9 @@ private:
     bool m_shown = false;
     int m_stretch = 1;
 };
+
+// A button that Enter never presses: Enter moves between the fields.
+QPushButton* formButton(const QString& text, QWidget* parent);
 
 // F2 in the field presses its pick button ("..."), as F2 picks in the grids.
 void pickWithF2(QWidget* field, QPushButton* button);

@@ -262,6 +262,11 @@ const CodeList& executionKinds() {
     return list;
 }
 
+const CodeList& workKinds() {
+    static const CodeList list = codes({{"O", "Obras Municipais"}, {"S", "Serviço Engenharia"}});
+    return list;
+}
+
 const QStringList& townHallImportColumns() {
     static const QStringList columns =
         split("CNPJ_ORG ENDERECO_ORG CEP_ORG FONE_ORG FAX_ORG EMAIL_ORG");

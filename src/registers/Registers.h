@@ -26,6 +26,7 @@ const CodeList& entryForms();     // INGRESSO
 const CodeList& bonds();          // VINCULO
 const CodeList& managerRoles();   // KAVRA_GEST.TIPO
 const CodeList& executionKinds(); // TIPO_EXEC_OBR
+const CodeList& workKinds();      // TIPO_OBR
 
 // The organ a row names, read inside the saving transaction: nullopt when it
 // is registered, or when it is empty and not `required`; otherwise what the

@@ -4,13 +4,10 @@
 #include "widgets/Dialogs.h"
 
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace kavra::app {
 
@@ -26,57 +23,7 @@ Responsaveis::Responsaveis(QWidget* parent, const QSqlDatabase& db)
                    parent, db) {
     setWindowTitle(QStringLiteral("Arquivo \"RC....CTR\""));
     listCodes(2, posts());
-    // The columns are wider than a CPF (11) or a CNPJ (14).
-    edGestorCpf = textEditor(QStringLiteral("GESTOR_CPF"), 11);
-    edGestorNome = textEditor(QStringLiteral("GESTOR_NOME"), 40);
-    cboGestorCargo = codeEditor(QStringLiteral("GESTOR_CARGO"), posts());
-    edContCpf = textEditor(QStringLiteral("CONT_CPF"), 11);
-    edContCrc = textEditor(QStringLiteral("CONT_CRC"), 11);
-    edContNome = textEditor(QStringLiteral("CONT_NOME"), 40);
-    edEmpCnpj = textEditor(QStringLiteral("EMP_CNPJ"), 14);
-    edEmpNome = textEditor(QStringLiteral("EMP_NOME"), 60);
-    edInfCpf = textEditor(QStringLiteral("INF_CPF"), 11);
-    edInfNome = textEditor(QStringLiteral("INF_NOME"), 40);
-    edInfCnpj = textEditor(QStringLiteral("INF_CNPJ"), 14);
-    edInfEmpresa = textEditor(QStringLiteral("INF_EMPRESA"), 60);
-    for (QLineEdit* e : {edGestorCpf, edContCpf, edContCrc, edInfCpf})
-        e->setMaximumWidth(130);
-    for (QLineEdit* e : {edEmpCnpj, edInfCnpj})
-        e->setMaximumWidth(160);
-
-    auto frame = [this](const QString& title,
-                        std::initializer_list<std::pair<const char*, QWidget*>> rows) {
-        auto* box = new QGroupBox(title, tabCadastro);
-        auto* form = new QFormLayout(box);
-        form->setVerticalSpacing(3);
-        for (const auto& [label, editor] : rows)
-            form->addRow(QString::fromUtf8(label), editor);
-        return box;
-    };
-    auto* title =
-        titleLabel(QStringLiteral("Cadastro de Responsáveis pela Geração do Arquivo para o D A K"));
-    auto* layout = new QVBoxLayout(tabCadastro);
-    layout->setSpacing(4);
-    layout->addWidget(title);
-    layout->addWidget(
-        frame(QStringLiteral(" Dados do Gestor Responsável pela Geração dos Arquivos "),
-              {{"CPF do Gestor:", edGestorCpf},
-               {"Nome do Gestor:", edGestorNome},
-               {"Tipo de Cargo:", cboGestorCargo}}));
-    layout->addWidget(
-        frame(QStringLiteral(" Dados dos Responsáveis pelos Registros Contábeis Remetidos "),
-              {{"CPF do Responsável:", edContCpf},
-               {"CRC do Responsável:", edContCrc},
-               {"Nome do Responsável:", edContNome},
-               {"CNPJ da Empresa:", edEmpCnpj},
-               {"Nome da Empresa:", edEmpNome}}));
-    layout->addWidget(frame(
-        QStringLiteral(" Dados do Assessor de Informática Responsável pela Geração dos Arquivos "),
-        {{"CPF do Assessor:", edInfCpf},
-         {"Nome do Assessor:", edInfNome},
-         {"CNPJ da Empresa:", edInfCnpj},
-         {"Nome da Empresa:", edInfEmpresa}}));
-    layout->addStretch();
+    build(fieldTable());
 
     // Whatever line is chosen, the form edits row 1.
     disconnect(grid, nullptr, this, nullptr);
@@ -93,6 +40,43 @@ Responsaveis::Responsaveis(QWidget* parent, const QSqlDatabase& db)
         tabs->setCurrentWidget(tabCadastro);
     });
     resize(640, 540);
+}
+
+// The " Cadastro " tab: each field's column, label, editor and place.
+FieldTable Responsaveis::fieldTable() {
+    // The columns are wider than a CPF (11) or a CNPJ (14).
+    auto cpf = [](const char* column, const char* label) {
+        return text(column, label, 11).width(130);
+    };
+    auto cnpj = [](const char* column, const char* label) {
+        return text(column, label, 14).width(160);
+    };
+    return {
+        "Cadastro de Responsáveis pela Geração do Arquivo para o D A K",
+        {Block::frame(" Dados do Gestor Responsável pela Geração dos Arquivos ", 3,
+                      {
+                          cpf("GESTOR_CPF", "CPF do Gestor:").into(edGestorCpf),
+                          text("GESTOR_NOME", "Nome do Gestor:", 40).into(edGestorNome),
+                          code("GESTOR_CARGO", "Tipo de Cargo:", posts()).into(cboGestorCargo),
+                      }),
+         Block::frame(" Dados dos Responsáveis pelos Registros Contábeis Remetidos ", 3,
+                      {
+                          cpf("CONT_CPF", "CPF do Responsável:").into(edContCpf),
+                          text("CONT_CRC", "CRC do Responsável:", 11).width(130).into(edContCrc),
+                          text("CONT_NOME", "Nome do Responsável:", 40).into(edContNome),
+                          cnpj("EMP_CNPJ", "CNPJ da Empresa:").into(edEmpCnpj),
+                          text("EMP_NOME", "Nome da Empresa:", 60).into(edEmpNome),
+                      }),
+         Block::frame(" Dados do Assessor de Informática Responsável pela Geração dos Arquivos ", 3,
+                      {
+                          cpf("INF_CPF", "CPF do Assessor:").into(edInfCpf),
+                          text("INF_NOME", "Nome do Assessor:", 40).into(edInfNome),
+                          cnpj("INF_CNPJ", "CNPJ da Empresa:").into(edInfCnpj),
+                          text("INF_EMPRESA", "Nome da Empresa:", 60).into(edInfEmpresa),
+                      })},
+        4,
+        std::nullopt,
+        true};
 }
 
 QVariantMap Responsaveis::defaults() const {

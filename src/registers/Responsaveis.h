@@ -18,10 +18,10 @@ public:
 
 protected:
     QVariantMap defaults() const override;
-    QWidget* firstEditor() const override { return edGestorCpf; }
     void showEvent(QShowEvent* event) override;
 
 private:
+    FieldTable fieldTable();
     bool m_prepared = false;
 };
 

@@ -54,6 +54,19 @@ bool openRow(RegisterForm& form, const QString& key) {
     return false;
 }
 
+// Those of `among` in the order the Tab key meets them: the focus chain from
+// the first of them, once round.
+QList<QWidget*> tabWalk(const QList<QWidget*>& among) {
+    QList<QWidget*> met;
+    QWidget* w = among.first();
+    do {
+        if (among.contains(w))
+            met << w;
+        w = w->nextInFocusChain();
+    } while (w && w != among.first());
+    return met;
+}
+
 void type(QLineEdit* e, const QString& text) {
     e->setFocus();
     e->selectAll();
@@ -80,6 +93,7 @@ private slots:
     void impossibleDateRefusedWhenLeft();
     void searchIgnoresCaseAndAccentsAndStays();
     void arrowsMoveBetweenFieldsNotCodes();
+    void tabOrderIsTheFieldTables();
     void f2OpensTheFieldsSearch();
     void payrollTypesAddedAndRemoved();
     void payrollPairRefusedKeepsTheEntry();
@@ -631,6 +645,50 @@ void TestRegisterForms::arrowsMoveBetweenFieldsNotCodes() {
     QTRY_VERIFY(form.cboTipo->view()->isVisible());
     form.cboTipo->hidePopup();
     QCOMPARE(form.cboTipo->currentIndex(), -1);
+}
+
+// Tab, Enter, Up and Down go through a form's fields in its table's order;
+// the works' order is the one they are read in, page by page.
+void TestRegisterForms::tabOrderIsTheFieldTables() {
+    CadObras works;
+    const QList<QRadioButton*> kinds = works.rgTipo->findChildren<QRadioButton*>();
+    QCOMPARE(kinds.size(), 2);
+    const QList<QWidget*> read = {
+        works.edCodigo,      works.edInicio,    kinds[0],          kinds[1],
+        works.edPrestacao,   works.edRegistro,  works.edOrgao,     works.btnOrgao,
+        works.edDescricao,   works.cboExecucao, works.edTermino,   works.edValor,
+        works.edRegEng,      works.edNomeEng,   works.edCpfEng,    works.edInicioEng,
+        works.edCnpjEmp,     works.edNomeEmp,   works.edRegEmp,    works.edFoneEmp,
+        works.edEnderecoEmp, works.edCepEmp,    works.edCidadeEmp, works.edUfEmp};
+    QCOMPARE(tabWalk(read), read);
+
+    OrgaoDAK organs;
+    Gestores managers;
+    Responsaveis responsibles;
+    for (const RegisterForm* form :
+         {static_cast<RegisterForm*>(&organs), static_cast<RegisterForm*>(&managers),
+          static_cast<RegisterForm*>(&responsibles)})
+        QCOMPARE(tabWalk(form->tableOrder()), form->tableOrder());
+    QCOMPARE(organs.tableOrder().size(), 11); // ten fields and the import
+    QCOMPARE(organs.tableOrder().last(), organs.btnImportar);
+    QCOMPARE(managers.tableOrder().mid(0, 3),
+             (QList<QWidget*>{managers.edEmpresa, managers.btnEmpresa, managers.edCpf}));
+
+    // Enter through the three frames of the responsibles, as the table lists them.
+    responsibles.show();
+    QApplication::setActiveWindow(&responsibles);
+    QVERIFY(QTest::qWaitForWindowActive(&responsibles));
+    responsibles.btnAlterar->click();
+    const QList<QWidget*>& order = responsibles.tableOrder();
+    QCOMPARE(order.size(), 12);
+    QCOMPARE(QApplication::focusWidget(), responsibles.edGestorCpf);
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), order[order.size() - 2]);
+    responsibles.cancelar();
 }
 
 // F2 in the entity number opens its search, as the "..." button does (only
