@@ -3,13 +3,14 @@
 #include "cli/MonthRange.h"
 #include "cli/ProcessSignals.h"
 #include "cli/TerminalObserver.h"
+#include "data/ShownError.h"
 
 #include "data/Connection.h"
+#include "data/DatabaseError.h"
 #include "data/PlainText.h"
-#include "delivery/DeliveryPackage.h"
 #include "data/ProgramFolder.h"
 #include "data/VeltSettings.h"
-#include "export/ExportError.h"
+#include "delivery/DeliveryPackage.h"
 #include "export/DataCheck.h"
 #include "export/ExportRun.h"
 #include "export/Query.h"
@@ -152,7 +153,7 @@ int checkData(cli::TerminalObserver& observer, const ExportInputs& inputs,
             return cli::ExitRefused;
         }
         found = verificaCadastros(run);
-    } catch (const QueryError& e) {
+    } catch (const DatabaseError& e) {
         observer.show(errorMessage(e.text()));
         return cli::ExitFailure;
     }
@@ -217,7 +218,7 @@ int main(int argc, char* argv[]) {
     if (options.empresaGiven) {
         try {
             options.inputs.nomeEmpresa = entityLabel(options.inputs.empresa);
-        } catch (const ExportError& e) {
+        } catch (const ShownError& e) {
             observer.show(errorMessage(e.text()));
             return cli::ExitFailure;
         }

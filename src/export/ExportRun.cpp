@@ -1,7 +1,9 @@
 #include "export/ExportRun.h"
 
+#include "data/DatabaseError.h"
 #include "data/PlainText.h"
 #include "data/SaveFile.h"
+#include "data/ShownError.h"
 #include "export/ExportError.h"
 #include "export/ExportParams.h"
 #include "export/FichaEntities.h"
@@ -396,7 +398,7 @@ RunResult ExportRun::run(const ExportInputs& inputs, const QString& mexer) {
         result = RunResult::Failed;
     } catch (const RunRefused&) {
         result = RunResult::Refused;
-    } catch (const ExportError& e) {
+    } catch (const ShownError& e) {
         show(QStringLiteral("Erro"), e.text(), MessageIcon::Error);
         result = RunResult::Failed;
     } catch (const std::exception& e) {
@@ -506,7 +508,7 @@ std::unique_ptr<FileWorkers> ExportRun::startConnections(std::optional<ReadSnaps
                 why = QStringLiteral("outros programas gravaram na base de dados enquanto as %1 "
                                      "conexões começavam")
                           .arg(m_jobs);
-        } catch (const QueryError& e) {
+        } catch (const DatabaseError& e) {
             snapshot.reset();
             workers->endSnapshots();
             why = e.text();

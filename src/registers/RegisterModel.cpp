@@ -1,7 +1,7 @@
 #include "registers/RegisterModel.h"
 
+#include "data/DatabaseError.h"
 #include "data/WriteTransaction.h"
-#include "export/ExportError.h"
 #include "export/Query.h"
 #include "export/RecordHelpers.h"
 
@@ -314,7 +314,7 @@ std::optional<ErrorTranslation> RegisterModel::save() {
     }
     try {
         load(lastKey);
-    } catch (const QueryError&) {
+    } catch (const DatabaseError&) {
         clear(); // stored; the list shows it
     }
     return std::nullopt;

@@ -1,7 +1,7 @@
 #include "report/ErrorReport.h"
 
+#include "data/DatabaseError.h"
 #include "data/SaveFile.h"
-#include "export/ExportError.h"
 #include "export/ExportInputs.h"
 #include "export/Query.h"
 
@@ -44,7 +44,7 @@ ReportHeader ReportHeader::fromClient(const QSqlDatabase& db, const QString& yea
         h.nome = text("CLNT1");
         h.endereco = text("ENDERE");
         h.cgc = text("CGC");
-    } catch (const QueryError& e) {
+    } catch (const DatabaseError& e) {
         if (errorText)
             *errorText =
                 QStringLiteral("Os dados do cliente (CADCLI) não puderam ser lidos:\n") + e.text();

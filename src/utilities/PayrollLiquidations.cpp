@@ -1,7 +1,7 @@
 #include "utilities/PayrollLiquidations.h"
 
 #include "data/Connection.h"
-#include "export/ExportError.h"
+#include "data/DatabaseError.h"
 #include "export/Liquidations.h"
 #include "export/OrganFilter.h"
 #include "export/Query.h"
@@ -57,7 +57,7 @@ LiquidationSearch searchPayrollLiquidations(const QString& databasePath,
         } else {
             try {
                 out.rows = payrollLiquidations(db, month, year, municipio);
-            } catch (const QueryError& e) {
+            } catch (const DatabaseError& e) {
                 out.error =
                     QStringLiteral("Erro ao ler da base de dados as liquidações da folha:\n") +
                     e.text();
