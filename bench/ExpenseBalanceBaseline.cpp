@@ -1,9 +1,9 @@
 #include "ExpenseBalanceBaseline.h"
 
 #include "data/DatabaseError.h"
+#include "data/Query.h"
 #include "export/ExportError.h"
 #include "export/ExportObserver.h"
-#include "export/Query.h"
 #include "export/RecordHelpers.h"
 
 #include <QMultiHash>

@@ -9,11 +9,11 @@
 #include "data/DatabaseError.h"
 #include "data/PlainText.h"
 #include "data/ProgramFolder.h"
+#include "data/Query.h"
 #include "data/VeltSettings.h"
 #include "delivery/DeliveryPackage.h"
 #include "export/DataCheck.h"
 #include "export/ExportRun.h"
-#include "export/Query.h"
 #include "report/ErrorReport.h"
 
 #include <QCoreApplication>

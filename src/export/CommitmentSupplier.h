@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/Row.h"
 #include "export/FileDefinition.h"
-#include "export/Row.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "export/DataCheck.h"
 
+#include "data/Query.h"
 #include "export/Liquidations.h"
 #include "export/ManagingUnits.h"
 #include "export/OrganFilter.h"
-#include "export/Query.h"
 
 #include <QLocale>
 #include <QSqlRecord>

@@ -1,18 +1,19 @@
 #include "export/ExportRun.h"
 
 #include "data/DatabaseError.h"
+#include "data/ExportParams.h"
+#include "data/Month.h"
 #include "data/PlainText.h"
+#include "data/Query.h"
 #include "data/SaveFile.h"
 #include "data/ShownError.h"
 #include "export/ExportError.h"
-#include "export/ExportParams.h"
 #include "export/FichaEntities.h"
 #include "export/FileCatalogue.h"
 #include "export/FileGroup.h"
 #include "export/FileWorkers.h"
 #include "export/FolderLock.h"
 #include "export/InputChecks.h"
-#include "export/Query.h"
 #include "export/ReadSnapshot.h"
 #include "export/RecordHelpers.h"
 #include "export/SnapshotGuard.h"
@@ -70,21 +71,8 @@ int ExportRun::mostDefaultJobs() {
     return kMostJobs;
 }
 
-QString ExportRun::monthFolder(const QString& root, const QString& folderName) {
-    QString folder = root;
-    // A root typed without its final separator still holds the month folder.
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) &&
-        !folder.endsWith(QLatin1Char('\\')))
-        folder += QDir::separator();
-    return folder + folderName + QDir::separator();
-}
-
-QString ExportRun::monthFolderName() const {
-    return QStringLiteral("%1").arg(m_in.month, 2, 10, QLatin1Char('0'));
-}
-
 QString ExportRun::folderPath(const QString& folderName) const {
-    return monthFolder(m_in.root, folderName.isEmpty() ? monthFolderName() : folderName);
+    return monthFolder(m_in.root, folderName.isEmpty() ? monthFolderName(m_in.month) : folderName);
 }
 
 void ExportRun::show(const QString& caption, const QString& text, MessageIcon icon) {

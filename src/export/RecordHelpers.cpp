@@ -202,10 +202,6 @@ QString FormataAno(const QDateTime& value) {
     return FormataAno(value.isValid() ? value.date() : QDate());
 }
 
-int UltimoDiaMes(int month, int year) {
-    return QDate(year, 1, 1).addMonths(month).addDays(-1).day();
-}
-
 QString DigitoVerificador(const QString& value) {
     const QString s = SoNumeros(value);
     const qsizetype length = s.size();

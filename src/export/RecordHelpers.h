@@ -37,7 +37,6 @@ QString FormataData(const QDate& value);
 // "yy", or "0" for a null or zero date.
 QString FormataAno(const QDateTime& value);
 QString FormataAno(const QDate& value);
-int UltimoDiaMes(int month, int year);
 QString DigitoVerificador(const QString& value);
 
 // The zero date of the host product (a NULL date column reads as it).

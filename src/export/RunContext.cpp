@@ -1,8 +1,8 @@
 #include "export/RunContext.h"
 
 #include "data/DatabaseError.h"
+#include "data/Query.h"
 #include "export/ExportError.h"
-#include "export/Query.h"
 #include "export/TextFile.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "registers/CadObras.h"
 
 #include "data/DatabaseError.h"
-#include "export/Query.h"
+#include "data/Query.h"
 #include "registers/OrgaoDAK.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"

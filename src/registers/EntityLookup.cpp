@@ -1,6 +1,6 @@
 #include "registers/EntityLookup.h"
 
-#include "export/Query.h"
+#include "data/Query.h"
 #include "export/RecordHelpers.h"
 
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 #include "registers/ExtraBudget.h"
 
 #include "data/FolderCodes.h"
+#include "data/Query.h"
 #include "export/ExportError.h"
-#include "export/Query.h"
 #include "export/RecordHelpers.h"
 #include "registers/RegisterModel.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/DataPacket.h"
 #include "data/TrataErros.h"
-#include "export/DataPacket.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "registers/ListGrid.h"
 
 #include "data/DatabaseError.h"
-#include "export/Query.h"
+#include "data/Query.h"
 #include "widgets/Dialogs.h"
 
 #include <QHeaderView>

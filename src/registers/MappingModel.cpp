@@ -1,10 +1,10 @@
 #include "registers/MappingModel.h"
 
+#include "data/DataPacket.h"
 #include "data/DatabaseError.h"
 #include "data/FolderCodes.h"
-#include "export/DataPacket.h"
+#include "data/Query.h"
 #include "export/ManagingUnits.h"
-#include "export/Query.h"
 #include "registers/Registers.h"
 #include "registers/TypedDate.h"
 

@@ -1,7 +1,7 @@
 #include "registers/RegisterForm.h"
 
 #include "data/DatabaseError.h"
-#include "export/Query.h"
+#include "data/Query.h"
 #include "registers/RegisterList.h"
 #include "registers/TypedDate.h"
 #include "widgets/Dialogs.h"

@@ -1,8 +1,8 @@
 #include "registers/RegisterModel.h"
 
 #include "data/DatabaseError.h"
+#include "data/Query.h"
 #include "data/WriteTransaction.h"
-#include "export/Query.h"
 #include "export/RecordHelpers.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/Sql.h"
 #include "data/TrataErros.h"
-#include "export/Sql.h"
 
 #include <QList>
 #include <QSqlDatabase>

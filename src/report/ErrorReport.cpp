@@ -1,9 +1,9 @@
 #include "report/ErrorReport.h"
 
 #include "data/DatabaseError.h"
+#include "data/ExportInputs.h"
+#include "data/Query.h"
 #include "data/SaveFile.h"
-#include "export/ExportInputs.h"
-#include "export/Query.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

@@ -1,8 +1,8 @@
 #include "utilities/PayrollComparisonForm.h"
 
 #include "data/Connection.h"
-#include "export/ExportInputs.h"
-#include "export/ExportParams.h"
+#include "data/ExportInputs.h"
+#include "data/ExportParams.h"
 #include "export/RecordHelpers.h"
 #include "utilities/CopyFileForm.h"
 #include "utilities/FileCopy.h"

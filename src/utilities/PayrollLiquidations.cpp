@@ -2,11 +2,11 @@
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
+#include "data/Month.h"
+#include "data/Query.h"
+#include "data/Row.h"
 #include "export/Liquidations.h"
 #include "export/OrganFilter.h"
-#include "export/Query.h"
-#include "export/RecordHelpers.h"
-#include "export/Row.h"
 
 #include <cmath>
 

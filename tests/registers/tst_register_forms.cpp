@@ -2,8 +2,8 @@
 #include "TestDatabase.h"
 
 #include "data/Connection.h"
+#include "data/Query.h"
 #include "data/VeltSettings.h"
-#include "export/Query.h"
 #include "registers/CadObras.h"
 #include "registers/Folha.h"
 #include "registers/Gestores.h"

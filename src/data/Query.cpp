@@ -1,4 +1,4 @@
-#include "export/Query.h"
+#include "data/Query.h"
 
 #include "data/DatabaseError.h"
 

@@ -1,4 +1,4 @@
-#include "export/ExportParams.h"
+#include "data/ExportParams.h"
 
 #include "data/FolderCodes.h"
 #include "data/IniFile.h"
