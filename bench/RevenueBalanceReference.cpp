@@ -1,8 +1,8 @@
 #include "RevenueBalanceReference.h"
 
+#include "data/OrganFilter.h"
 #include "data/Query.h"
 #include "data/Row.h"
-#include "export/OrganFilter.h"
 #include "export/Record.h"
 #include "export/RecordHelpers.h"
 #include "export/RunContext.h"

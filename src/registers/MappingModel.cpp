@@ -3,8 +3,8 @@
 #include "data/DataPacket.h"
 #include "data/DatabaseError.h"
 #include "data/FolderCodes.h"
+#include "data/ManagingUnits.h"
 #include "data/Query.h"
-#include "export/ManagingUnits.h"
 #include "registers/Registers.h"
 #include "registers/TypedDate.h"
 

@@ -2,11 +2,11 @@
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
+#include "data/Liquidations.h"
 #include "data/Month.h"
+#include "data/OrganFilter.h"
 #include "data/Query.h"
 #include "data/Row.h"
-#include "export/Liquidations.h"
-#include "export/OrganFilter.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
+#include "data/ManagingUnits.h"
+#include "data/OrganFilter.h"
 #include "data/Query.h"
-#include "export/ManagingUnits.h"
-#include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
 #include "export/files/FileGroups.h"
 #include "export/files/GroupRecord.h"

@@ -1,7 +1,7 @@
-#include "export/Liquidations.h"
+#include "data/Liquidations.h"
 
-#include "export/CommitmentSupplier.h"
-#include "export/OrganFilter.h"
+#include "data/OrganFilter.h"
+#include "data/SupplierColumns.h"
 
 namespace kavra {
 
