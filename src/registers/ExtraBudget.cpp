@@ -2,8 +2,7 @@
 
 #include "data/FolderCodes.h"
 #include "data/Query.h"
-#include "export/ExportError.h"
-#include "export/RecordHelpers.h"
+#include "data/TextRules.h"
 #include "registers/RegisterModel.h"
 
 #include <QDir>

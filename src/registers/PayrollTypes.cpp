@@ -1,7 +1,7 @@
 #include "registers/PayrollTypes.h"
 
 #include "data/DatabaseError.h"
-#include "export/RecordHelpers.h"
+#include "data/TextRules.h"
 
 namespace kavra {
 

@@ -2,8 +2,8 @@
 
 #include "data/DatabaseError.h"
 #include "data/Query.h"
+#include "data/TextRules.h"
 #include "data/WriteTransaction.h"
-#include "export/RecordHelpers.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "data/Connection.h"
 #include "data/ExportInputs.h"
 #include "data/ExportParams.h"
-#include "export/RecordHelpers.h"
+#include "data/TextRules.h"
 #include "utilities/CopyFileForm.h"
 #include "utilities/FileCopy.h"
 #include "utilities/TextRowsModel.h"
