@@ -11,7 +11,8 @@ namespace kavra {
 // add what it knows (the file a run was writing) to the kind it expects.
 class ShownError : public std::runtime_error {
 public:
-    explicit ShownError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit ShownError(const QString& text)
+        : std::runtime_error(text.toStdString()), m_text(text) {}
     const QString& text() const { return m_text; }
 
 private:
