@@ -1,8 +1,9 @@
 #include "ExpenseBalanceBaseline.h"
 
+#include "data/DatabaseError.h"
+#include "data/Query.h"
 #include "export/ExportError.h"
 #include "export/ExportObserver.h"
-#include "export/Query.h"
 #include "export/RecordHelpers.h"
 
 #include <QMultiHash>
@@ -114,11 +115,11 @@ double singleValue(const QSqlDatabase& db, const QString& sql, const QVariantLis
     QSqlQuery q(db);
     // The classification's values go to the "?" of {CLASSE}, in order.
     if (!q.prepare(sql))
-        throw ExportError(q.lastError().text());
+        throw DatabaseError(q.lastError().text());
     for (const QVariant& v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        throw ExportError(q.lastError().text());
+        throw DatabaseError(q.lastError().text());
     if (!fetchNext(q))
         throw ExportError(QStringLiteral("No row from: ") + sql);
     return q.value(0).toDouble();
@@ -156,10 +157,10 @@ std::vector<Classification> classifications(const QSqlDatabase& db,
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(QLatin1String(kClassifications)))
-        throw ExportError(q.lastError().text());
+        throw DatabaseError(q.lastError().text());
     q.addBindValue(inputs.municipio);
     if (!q.exec())
-        throw ExportError(q.lastError().text());
+        throw DatabaseError(q.lastError().text());
     while (fetchNext(q)) {
         Classification c;
         ExpenseBalanceRow& r = c.row;

@@ -1,10 +1,10 @@
 #include "RevenueBalanceReference.h"
 
-#include "export/OrganFilter.h"
-#include "export/Query.h"
+#include "data/OrganFilter.h"
+#include "data/Query.h"
+#include "data/Row.h"
 #include "export/Record.h"
 #include "export/RecordHelpers.h"
-#include "export/Row.h"
 #include "export/RunContext.h"
 
 #include <cmath>

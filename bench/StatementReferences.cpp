@@ -1,7 +1,7 @@
 #include "StatementReferences.h"
 
-#include "export/OrganFilter.h"
-#include "export/Query.h"
+#include "data/OrganFilter.h"
+#include "data/Query.h"
 #include "export/RecordHelpers.h"
 
 #include <QSqlRecord>

@@ -3,7 +3,7 @@
 #include "RevenueBalanceReference.h"
 #include "StatementReferences.h"
 
-#include "export/ExportError.h"
+#include "data/ShownError.h"
 #include "export/ExportObserver.h"
 #include "export/ExportRun.h"
 #include "export/files/BalanceFiles.h"
@@ -235,7 +235,7 @@ int main(int argc, char* argv[]) {
                         baselineTime / builderTimes[builderTimes.size() / 2],
                         stride > 1 ? " (estimated from the sample)" : "");
         }
-    } catch (const ExportError& e) {
+    } catch (const ShownError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;
     }

@@ -1,7 +1,7 @@
-#include "StatementReferences.h"
 #include "HostDatabaseGenerator.h"
+#include "StatementReferences.h"
 
-#include "export/ExportError.h"
+#include "data/ShownError.h"
 #include "export/ExportObserver.h"
 #include "export/ExportRun.h"
 #include "export/StatusList.h"
@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
     all.start();
     try {
         DOCUMENTOS_DESPESA_II(run);
-    } catch (const ExportError& e) {
+    } catch (const ShownError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;
     }
@@ -103,7 +103,7 @@ int main(int argc, char* argv[]) {
                     setBased == joined ? "equal value for value" : "ROWS DIFFER");
         if (setBased != joined)
             return 1;
-    } catch (const ExportError& e) {
+    } catch (const ShownError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;
     }

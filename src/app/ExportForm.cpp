@@ -3,11 +3,11 @@
 #include "app/ReportPreview.h"
 #include "app/StatusListView.h"
 #include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/ExportParams.h"
 #include "data/VeltSettings.h"
 #include "delivery/DeliveryPackage.h"
 #include "export/DataCheck.h"
-#include "export/ExportError.h"
-#include "export/ExportParams.h"
 #include "export/RecordHelpers.h"
 #include "registers/EntityLookup.h"
 #include "registers/PesquisaEmpresa.h"
@@ -296,7 +296,7 @@ void ExportForm::lookUpEntity() {
         const auto name = entityName(Connection::database(), code);
         // An unknown number shows no name, so no other entity's name is stored.
         lblNome->setText(name ? entityLabel(code, *name) : QString());
-    } catch (const QueryError& e) {
+    } catch (const DatabaseError& e) {
         lblNome->clear();
         showMessage(
             errorMessage(QStringLiteral("O nome da entidade não pôde ser lido:\n") + e.text()));
@@ -313,7 +313,7 @@ bool ExportForm::entityKnown() {
             lblNome->setText(entityLabel(code, *name));
             return true;
         }
-    } catch (const QueryError& e) {
+    } catch (const DatabaseError& e) {
         showMessage(
             errorMessage(QStringLiteral("O nome da entidade não pôde ser lido:\n") + e.text()));
         return false;

@@ -1,8 +1,8 @@
 #include "app/RunWorker.h"
 
 #include "data/Connection.h"
+#include "data/DatabaseError.h"
 #include "export/DataCheck.h"
-#include "export/ExportError.h"
 
 #include <QAtomicInteger>
 #include <QSqlDatabase>
@@ -55,7 +55,7 @@ DataCheckOutcome checkDataOnOwnConnection(const QString& databasePath, const Vel
             outcome.refusal = run.prepareToRead(inputs, mexer);
             if (!outcome.refusal)
                 outcome.found = verificaCadastros(run);
-        } catch (const QueryError& e) {
+        } catch (const DatabaseError& e) {
             outcome.error = QStringLiteral("Erro ao verificar os cadastros:\n") + e.text();
         }
     });

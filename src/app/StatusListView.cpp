@@ -1,6 +1,6 @@
 #include "app/StatusListView.h"
 
-#include "export/ExportParams.h"
+#include "data/ExportParams.h"
 #include "export/StatusList.h"
 #include "widgets/FlowLayout.h"
 #include "widgets/FormStack.h"

@@ -1,7 +1,7 @@
 #include "cli/CliOptions.h"
 
 #include "cli/MonthRange.h"
-#include "export/ExportParams.h"
+#include "data/ExportParams.h"
 #include "export/ExportRun.h"
 
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/ExportInputs.h"
+#include "data/ExportInputs.h"
 
 #include <QStringList>
 

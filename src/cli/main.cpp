@@ -3,16 +3,17 @@
 #include "cli/MonthRange.h"
 #include "cli/ProcessSignals.h"
 #include "cli/TerminalObserver.h"
+#include "data/ShownError.h"
 
 #include "data/Connection.h"
+#include "data/DatabaseError.h"
 #include "data/PlainText.h"
-#include "delivery/DeliveryPackage.h"
 #include "data/ProgramFolder.h"
+#include "data/Query.h"
 #include "data/VeltSettings.h"
-#include "export/ExportError.h"
+#include "delivery/DeliveryPackage.h"
 #include "export/DataCheck.h"
 #include "export/ExportRun.h"
-#include "export/Query.h"
 #include "report/ErrorReport.h"
 
 #include <QCoreApplication>
@@ -157,7 +158,7 @@ int checkData(cli::TerminalObserver& observer, const ExportInputs& inputs,
             return cli::ExitRefused;
         }
         found = verificaCadastros(run);
-    } catch (const QueryError& e) {
+    } catch (const DatabaseError& e) {
         observer.show(errorMessage(e.text()));
         return cli::ExitFailure;
     }
@@ -222,7 +223,7 @@ int main(int argc, char* argv[]) {
     if (options.empresaGiven) {
         try {
             options.inputs.nomeEmpresa = entityLabel(options.inputs.empresa);
-        } catch (const ExportError& e) {
+        } catch (const ShownError& e) {
             observer.show(errorMessage(e.text()));
             return cli::ExitFailure;
         }

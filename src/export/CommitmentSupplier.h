@@ -1,7 +1,8 @@
 #pragma once
 
+#include "data/Row.h"
+#include "data/SupplierColumns.h"
 #include "export/FileDefinition.h"
-#include "export/Row.h"
 
 #include <QString>
 
@@ -9,18 +10,12 @@
 // commitment whose supplier code names no DESFOR row (a supplier deleted or
 // merged): every file keeps such a commitment, its supplier fields empty, and
 // the log names it, so that nothing the balances count is missing unsaid.
+// Its statement pieces are in data/SupplierColumns.h, shared with the payroll
+// comparison's liquidations.
 namespace kavra {
 
 // The log's type of the commitment entries.
 inline const QString kTipoEmpenho = QStringLiteral("EMPENHO");
-
-// " LEFT JOIN DESFOR <supplier> ON <supplier>.CODIF = <commitment>.CODIF"
-QString supplierJoin(const QString& supplier, const QString& commitment);
-// For the column list: the commitment's supplier code as CODIF and the
-// supplier's own as FORNECEDOR (NULL when there is no such supplier).
-QString supplierColumns(const QString& supplier, const QString& commitment);
-// The same two columns for the GROUP BY of a grouped statement.
-QString supplierKeys(const QString& supplier, const QString& commitment);
 
 // "EMPENHO: <NEMPG> ENT: <EMPRESA>" of the row's commitment.
 QString commitmentId(const Row& r);

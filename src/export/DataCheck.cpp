@@ -1,9 +1,9 @@
 #include "export/DataCheck.h"
 
-#include "export/Liquidations.h"
-#include "export/ManagingUnits.h"
-#include "export/OrganFilter.h"
-#include "export/Query.h"
+#include "data/Liquidations.h"
+#include "data/ManagingUnits.h"
+#include "data/OrganFilter.h"
+#include "data/Query.h"
 
 #include <QLocale>
 #include <QSqlRecord>

@@ -11,7 +11,7 @@ namespace kavra {
 // registers the court's codes live in, and data of the month the run would
 // log. Each finding is an entry like the error log's (TIPO, ID, what is
 // wrong, where to fix it), so the error report prints them. Reads only.
-// Throws QueryError when a statement fails.
+// Throws DatabaseError when a statement fails.
 QList<ErrorLogEntry> verificaCadastros(RunContext& run);
 
 // The printed report's title for these findings.

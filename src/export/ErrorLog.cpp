@@ -1,7 +1,7 @@
 #include "export/ErrorLog.h"
 
+#include "data/DataPacket.h"
 #include "data/ProgramFolder.h"
-#include "export/DataPacket.h"
 
 #include <QFile>
 

@@ -1,26 +1,15 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "data/ShownError.h"
 
 namespace kavra {
 
-// A database or file error that ends the export run; the text is shown to the user.
-class ExportError : public std::runtime_error {
+// A file error or a check that ends the export run, or a database error of a
+// file that names the file; the text is shown to the user. A database error
+// met outside a file's rows is a DatabaseError.
+class ExportError : public ShownError {
 public:
-    explicit ExportError(const QString& text)
-        : std::runtime_error(text.toStdString()), m_text(text) {}
-    const QString& text() const { return m_text; }
-
-private:
-    QString m_text;
-};
-
-// A statement that failed or a row the engine could not deliver; the run names
-// the file it was writing before showing the engine's text.
-class QueryError : public ExportError {
-public:
-    using ExportError::ExportError;
+    using ShownError::ShownError;
 };
 
 // The run was cancelled and the user has already been told.

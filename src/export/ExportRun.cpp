@@ -1,16 +1,19 @@
 #include "export/ExportRun.h"
 
+#include "data/DatabaseError.h"
+#include "data/ExportParams.h"
+#include "data/Month.h"
 #include "data/PlainText.h"
+#include "data/Query.h"
 #include "data/SaveFile.h"
+#include "data/ShownError.h"
 #include "export/ExportError.h"
-#include "export/ExportParams.h"
 #include "export/FichaEntities.h"
 #include "export/FileCatalogue.h"
 #include "export/FileGroup.h"
 #include "export/FileWorkers.h"
 #include "export/FolderLock.h"
 #include "export/InputChecks.h"
-#include "export/Query.h"
 #include "export/ReadSnapshot.h"
 #include "export/RecordHelpers.h"
 #include "export/SnapshotGuard.h"
@@ -68,21 +71,8 @@ int ExportRun::mostDefaultJobs() {
     return kMostJobs;
 }
 
-QString ExportRun::monthFolder(const QString& root, const QString& folderName) {
-    QString folder = root;
-    // A root typed without its final separator still holds the month folder.
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) &&
-        !folder.endsWith(QLatin1Char('\\')))
-        folder += QDir::separator();
-    return folder + folderName + QDir::separator();
-}
-
-QString ExportRun::monthFolderName() const {
-    return QStringLiteral("%1").arg(m_in.month, 2, 10, QLatin1Char('0'));
-}
-
 QString ExportRun::folderPath(const QString& folderName) const {
-    return monthFolder(m_in.root, folderName.isEmpty() ? monthFolderName() : folderName);
+    return monthFolder(m_in.root, folderName.isEmpty() ? monthFolderName(m_in.month) : folderName);
 }
 
 void ExportRun::show(const QString& caption, const QString& text, MessageIcon icon) {
@@ -396,7 +386,7 @@ RunResult ExportRun::run(const ExportInputs& inputs, const QString& mexer) {
         result = RunResult::Failed;
     } catch (const RunRefused&) {
         result = RunResult::Refused;
-    } catch (const ExportError& e) {
+    } catch (const ShownError& e) {
         show(QStringLiteral("Erro"), e.text(), MessageIcon::Error);
         result = RunResult::Failed;
     } catch (const std::exception& e) {
@@ -506,7 +496,7 @@ std::unique_ptr<FileWorkers> ExportRun::startConnections(std::optional<ReadSnaps
                 why = QStringLiteral("outros programas gravaram na base de dados enquanto as %1 "
                                      "conexões começavam")
                           .arg(m_jobs);
-        } catch (const QueryError& e) {
+        } catch (const DatabaseError& e) {
             snapshot.reset();
             workers->endSnapshots();
             why = e.text();

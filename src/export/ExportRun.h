@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/ExportInputs.h"
 #include "export/ErrorLog.h"
-#include "export/ExportInputs.h"
 #include "export/ExportObserver.h"
 #include "export/InputChecks.h"
 #include "export/RunContext.h"
@@ -79,8 +79,6 @@ public:
     const ErrorLog& errorLog() const { return m_log; }
     bool visualizarErrosVisible() const { return m_visualizarErros; }
 
-    // The month folder: the root, a separator when it has none, the folder name.
-    static QString monthFolder(const QString& root, const QString& folderName);
     // This run's month folder (after prepare()).
     QString monthFolderPath() const { return folderPath({}); }
     // The paths of the month folder's export files of this month that this
@@ -133,7 +131,6 @@ private:
     void rowWritten();
     bool preconditionFound(const Sql& statement);
     QString folderPath(const QString& folderName) const;
-    QString monthFolderName() const;
     void setLabel(const QString& label);
     void advanceTodos();
     void notifyProgress();

@@ -1,6 +1,6 @@
 #include "export/FichaEntities.h"
 
-#include "export/Query.h"
+#include "data/Query.h"
 
 namespace kavra {
 

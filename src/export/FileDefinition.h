@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/Row.h"
+#include "data/Sql.h"
 #include "export/FileWriter.h"
-#include "export/Row.h"
-#include "export/Sql.h"
 
 #include <QString>
 #include <functional>

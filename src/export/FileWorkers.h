@@ -107,7 +107,7 @@ public:
     int size() const { return int(m_threads.size()); }
     // False with the engine's text when a connection did not open.
     bool allOpen(QString* error) const;
-    // Starts worker i's snapshot transaction; its transaction number. Throws QueryError.
+    // Starts worker i's snapshot transaction; its transaction number. Throws DatabaseError.
     qint64 startSnapshot(int i);
     // Ends every worker's snapshot.
     void endSnapshots();

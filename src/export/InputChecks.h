@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/ExportInputs.h"
 #include "data/UserMessage.h"
-#include "export/ExportInputs.h"
 
 #include <QVariant>
 #include <optional>

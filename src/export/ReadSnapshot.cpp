@@ -1,6 +1,6 @@
 #include "export/ReadSnapshot.h"
 
-#include "export/ExportError.h"
+#include "data/DatabaseError.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -10,7 +10,7 @@ namespace kavra {
 ReadSnapshot::ReadSnapshot(const QSqlDatabase& db) : m_db(db) {
     // The driver starts its transactions as snapshots (concurrency, wait).
     if (!m_db.transaction())
-        throw QueryError(m_db.lastError().text());
+        throw DatabaseError(m_db.lastError().text());
 }
 
 ReadSnapshot::~ReadSnapshot() {

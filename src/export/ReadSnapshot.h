@@ -10,7 +10,7 @@ namespace kavra {
 // and rolls back when it goes out of scope.
 class ReadSnapshot {
 public:
-    // Throws QueryError when the transaction cannot start.
+    // Throws DatabaseError when the transaction cannot start.
     explicit ReadSnapshot(const QSqlDatabase& db);
     ~ReadSnapshot();
     ReadSnapshot(const ReadSnapshot&) = delete;

@@ -87,35 +87,6 @@ QString ZerosEsquerda(int width, const QString& value) {
     return QString(width - t.size(), QLatin1Char('0')) + t;
 }
 
-QString SoNumeros(const QString& value) {
-    QString out;
-    for (QChar c : value)
-        if (c.unicode() >= u'0' && c.unicode() <= u'9')
-            out += c;
-    return out;
-}
-
-bool isAllDigits(const QString& value) {
-    return std::all_of(value.cbegin(), value.cend(),
-                       [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-QString unpadded(const QString& value) {
-    qsizetype end = value.size();
-    while (end > 0 && value.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return value.left(end);
-}
-
-QString SoNumerosX(const QString& value) {
-    QString out;
-    for (QChar c : value)
-        if ((c.unicode() >= u'0' && c.unicode() <= u'9') || c == QLatin1Char('X') ||
-            c == QLatin1Char('x'))
-            out += c;
-    return out;
-}
-
 QString FormataValor(int decimals, double value) {
     // Infinity and NaN have no decimal form; callers that can meet them check first.
     if (!std::isfinite(value))
@@ -200,10 +171,6 @@ QString FormataAno(const QDate& value) {
 
 QString FormataAno(const QDateTime& value) {
     return FormataAno(value.isValid() ? value.date() : QDate());
-}
-
-int UltimoDiaMes(int month, int year) {
-    return QDate(year, 1, 1).addMonths(month).addDays(-1).day();
 }
 
 QString DigitoVerificador(const QString& value) {

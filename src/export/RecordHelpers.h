@@ -1,11 +1,14 @@
 #pragma once
 
+#include "data/TextRules.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 
-// Field helpers shared by every export file, the expense balance builder and
-// the registration forms. None keeps state.
+// Field helpers shared by every export file and the expense balance builder,
+// with the digit rules the registration forms share (data/TextRules.h).
+// None keeps state.
 namespace kavra {
 
 QString RemoveAcentos(const QString& value);
@@ -15,13 +18,6 @@ QString LimpaTexto(const QString& value);
 QString CampoTexto(const QString& value, int width);
 // Exactly `width` characters: the cleaned text cut, or left-padded with "0".
 QString ZerosEsquerda(int width, const QString& value);
-QString SoNumeros(const QString& value);
-QString SoNumerosX(const QString& value);
-// Every character a digit 0-9 (true for an empty text: callers say whether one counts).
-bool isAllDigits(const QString& value);
-// The text without its trailing blanks: CHAR columns come padded, and the
-// database's comparisons ignore them.
-QString unpadded(const QString& value);
 // Fixed-point text with `decimals` decimals and ".", from at most 18 significant
 // digits, rounded half away from zero.
 // Empty for infinity and NaN, which have no decimal form.
@@ -37,7 +33,6 @@ QString FormataData(const QDate& value);
 // "yy", or "0" for a null or zero date.
 QString FormataAno(const QDateTime& value);
 QString FormataAno(const QDate& value);
-int UltimoDiaMes(int month, int year);
 QString DigitoVerificador(const QString& value);
 
 // The zero date of the host product (a NULL date column reads as it).

@@ -1,7 +1,8 @@
 #include "export/RunContext.h"
 
+#include "data/DatabaseError.h"
+#include "data/Query.h"
 #include "export/ExportError.h"
-#include "export/Query.h"
 #include "export/TextFile.h"
 
 #include <QFileInfo>
@@ -56,7 +57,7 @@ FileRows writeAllRows(RunContext& run, TextFile& file, const std::function<int()
             wrote();
         }
         result.hasErrors = writer.hasErrors();
-    } catch (const QueryError& e) {
+    } catch (const DatabaseError& e) {
         throw ExportError(QStringLiteral("Erro ao ler da base de dados os dados do arquivo %1:\n%2")
                               .arg(QFileInfo(file.path()).fileName(), e.text()));
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "export/ExportInputs.h"
+#include "data/ExportInputs.h"
+#include "data/OrganFilter.h"
+#include "data/Sql.h"
 #include "export/FileDefinition.h"
 #include "export/InputChecks.h"
-#include "export/OrganFilter.h"
-#include "export/Sql.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "export/SnapshotGuard.h"
 
-#include "export/Query.h"
+#include "data/Query.h"
 
 #include <QSqlQuery>
 

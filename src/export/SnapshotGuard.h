@@ -13,12 +13,12 @@ struct TransactionView {
     QSet<qint64> active;
 };
 
-// Reads every active transaction of the database; throws QueryError.
+// Reads every active transaction of the database; throws DatabaseError.
 TransactionView activeTransactions(const QSqlDatabase& db);
-// The number of the transaction the connection's statements run in; throws QueryError.
+// The number of the transaction the connection's statements run in; throws DatabaseError.
 qint64 currentTransaction(const QSqlDatabase& db);
 // Whether the monitoring tables show this user every connection's transactions
-// (the database's owner or an administrator); throws QueryError.
+// (the database's owner or an administrator); throws DatabaseError.
 bool seesEveryTransaction(const QSqlDatabase& db);
 
 // Several snapshot transactions started one after another see the same data

@@ -1,7 +1,7 @@
 #include "registers/CadObras.h"
 
-#include "export/ExportError.h"
-#include "export/Query.h"
+#include "data/DatabaseError.h"
+#include "data/Query.h"
 #include "registers/OrgaoDAK.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
@@ -158,8 +158,8 @@ void CadObras::orgaoDigitado() {
         // says why it cannot be stored.
         setColumn(QStringLiteral("ORGAO_OBR"), typed);
         setColumn(QStringLiteral("NOME_ORG"), name.isValid() ? name : QVariant());
-    } catch (const QueryError& e) {
-        showMessage(errorMessage(QString::fromUtf8(e.what())));
+    } catch (const DatabaseError& e) {
+        showMessage(errorMessage(e.text()));
     }
 }
 

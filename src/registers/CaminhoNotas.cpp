@@ -1,6 +1,6 @@
 #include "registers/CaminhoNotas.h"
 
-#include "export/ExportParams.h"
+#include "data/ExportParams.h"
 #include "registers/RegisterForm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"

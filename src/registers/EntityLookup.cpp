@@ -1,7 +1,7 @@
 #include "registers/EntityLookup.h"
 
-#include "export/Query.h"
-#include "export/RecordHelpers.h"
+#include "data/Query.h"
+#include "data/TextRules.h"
 
 #include <QSqlQuery>
 

@@ -11,7 +11,7 @@ bool isEntityNumber(const QString& code);
 
 // The name of the accounting entity typed as `code` (TABEMPRESA.EMPRESA);
 // nullopt when the text is not an entity number or no entity has it.
-// Throws QueryError when the database cannot answer.
+// Throws DatabaseError when the database cannot answer.
 std::optional<QString> entityName(const QSqlDatabase& db, const QString& code);
 
 // "EMPRESA - NOME", as the export form shows and stores it.

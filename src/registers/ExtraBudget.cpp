@@ -1,9 +1,8 @@
 #include "registers/ExtraBudget.h"
 
 #include "data/FolderCodes.h"
-#include "export/ExportError.h"
-#include "export/Query.h"
-#include "export/RecordHelpers.h"
+#include "data/Query.h"
+#include "data/TextRules.h"
 #include "registers/RegisterModel.h"
 
 #include <QDir>

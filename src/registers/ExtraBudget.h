@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/DataPacket.h"
 #include "data/TrataErros.h"
-#include "export/DataPacket.h"
 
 #include <QHash>
 #include <QList>
@@ -66,10 +66,10 @@ public:
     QString nameColumn() const;
     QString codeColumn() const;
 
-    // Runs the statement and reads the first rows. Throws QueryError.
+    // Runs the statement and reads the first rows. Throws DatabaseError.
     void open();
     bool canFetchMore() const { return m_cursor.isActive(); }
-    // Reads up to n more rows; how many came. Throws QueryError.
+    // Reads up to n more rows; how many came. Throws DatabaseError.
     int fetchMore(int n = 256);
     void fetchAll();
 

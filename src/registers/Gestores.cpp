@@ -1,6 +1,6 @@
 #include "registers/Gestores.h"
 
-#include "export/ExportError.h"
+#include "data/DatabaseError.h"
 #include "registers/EntityLookup.h"
 #include "registers/PesquisaEmpresa.h"
 #include "widgets/Dialogs.h"
@@ -80,8 +80,8 @@ void Gestores::empresaDigitada() {
     std::optional<QString> name;
     try {
         name = entityName(database(), typed);
-    } catch (const QueryError& e) {
-        showMessage(errorMessage(QString::fromUtf8(e.what())));
+    } catch (const DatabaseError& e) {
+        showMessage(errorMessage(e.text()));
         return;
     }
     if (name) {

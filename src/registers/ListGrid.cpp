@@ -1,7 +1,7 @@
 #include "registers/ListGrid.h"
 
-#include "export/ExportError.h"
-#include "export/Query.h"
+#include "data/DatabaseError.h"
+#include "data/Query.h"
 #include "widgets/Dialogs.h"
 
 #include <QHeaderView>
@@ -47,9 +47,9 @@ void setUpListGrid(QTableView* grid, QAbstractItemModel* model, ListGridDelegate
 bool openLazily(QSqlQueryModel* model, const QSqlDatabase& db, const Sql& statement) {
     try {
         model->setQuery(runStatement(db, statement, false));
-    } catch (const QueryError& e) {
+    } catch (const DatabaseError& e) {
         model->clear();
-        showMessage(errorMessage(QString::fromUtf8(e.what())));
+        showMessage(errorMessage(e.text()));
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "registers/M9.h"
 
-#include "export/ExportError.h"
+#include "data/DatabaseError.h"
 #include "registers/Lista.h"
 #include "registers/RegisterForm.h"
 #include "widgets/Dialogs.h"
@@ -177,8 +177,8 @@ void ExtraSheetsModel::fetchMore(const QModelIndex& parent) {
     if (m_shown == m_sheets.rowCount()) {
         try {
             m_sheets.fetchMore();
-        } catch (const QueryError& e) {
-            showMessage(errorMessage(QString::fromUtf8(e.what())));
+        } catch (const DatabaseError& e) {
+            showMessage(errorMessage(e.text()));
             return;
         }
     }
@@ -322,8 +322,8 @@ void M9::showEvent(QShowEvent* event) {
     m_codes = CourtCodes::read(CourtCodes::defaultPath());
     try {
         m_sheets.open();
-    } catch (const QueryError& e) {
-        showMessage(errorMessage(QString::fromUtf8(e.what())));
+    } catch (const DatabaseError& e) {
+        showMessage(errorMessage(e.text()));
         return;
     }
     m_model->refresh();
@@ -363,8 +363,8 @@ void M9::relacionar() {
 void M9::marcarTodos(bool marked) {
     try {
         m_sheets.markAll(marked);
-    } catch (const QueryError& e) {
-        showMessage(errorMessage(QString::fromUtf8(e.what())));
+    } catch (const DatabaseError& e) {
+        showMessage(errorMessage(e.text()));
     }
     m_model->refresh();
     if (m_model->rowCount() > 0)
@@ -381,8 +381,8 @@ void M9::duplicar() {
         return;
     try {
         m_sheets.duplicate(*d);
-    } catch (const QueryError& e) {
-        showMessage(errorMessage(QString::fromUtf8(e.what())));
+    } catch (const DatabaseError& e) {
+        showMessage(errorMessage(e.text()));
         return;
     }
     m_model->refresh();

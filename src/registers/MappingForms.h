@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
-#include "export/DataPacket.h"
+#include "data/DataPacket.h"
 #include "registers/MappingModel.h"
 
 #include <QDialog>

@@ -1,10 +1,10 @@
 #include "registers/MappingModel.h"
 
+#include "data/DataPacket.h"
+#include "data/DatabaseError.h"
 #include "data/FolderCodes.h"
-#include "export/DataPacket.h"
-#include "export/ExportError.h"
-#include "export/ManagingUnits.h"
-#include "export/Query.h"
+#include "data/ManagingUnits.h"
+#include "data/Query.h"
 #include "registers/Registers.h"
 #include "registers/TypedDate.h"
 
@@ -124,9 +124,9 @@ MappingModel::MappingModel(const QSqlDatabase& db, MappingTable mapping, QObject
 bool MappingModel::open(QString* errorText) {
     try {
         m_rows->setQuery(runStatement(m_db, Sql(m_mapping.select), false));
-    } catch (const QueryError& e) {
+    } catch (const DatabaseError& e) {
         if (errorText)
-            *errorText = QString::fromUtf8(e.what());
+            *errorText = e.text();
         return false;
     }
     if (m_rows->lastError().isValid()) {
@@ -145,9 +145,9 @@ bool MappingModel::readKnownCodes(QString* errorText) {
         QSqlQuery q = runStatement(m_db, Sql(m_mapping.knownCodes));
         while (fetchNext(q))
             m_known.insert(q.value(0).toString().trimmed());
-    } catch (const QueryError& e) {
+    } catch (const DatabaseError& e) {
         if (errorText)
-            *errorText = QString::fromUtf8(e.what());
+            *errorText = e.text();
         return false;
     }
     return true;

@@ -1,6 +1,6 @@
 #include "registers/OrgaoDAK.h"
 
-#include "export/ExportError.h"
+#include "data/DatabaseError.h"
 #include "registers/ListGrid.h"
 #include "registers/RegisterList.h"
 #include "widgets/Dialogs.h"
@@ -88,8 +88,8 @@ void OrgaoDAK::importarPrefeitura() {
     std::optional<QVariantMap> townHall;
     try {
         townHall = townHallData(database());
-    } catch (const QueryError& e) {
-        showMessage(errorMessage(QString::fromUtf8(e.what())));
+    } catch (const DatabaseError& e) {
+        showMessage(errorMessage(e.text()));
         return;
     }
     if (!townHall) {

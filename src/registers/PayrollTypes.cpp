@@ -1,7 +1,7 @@
 #include "registers/PayrollTypes.h"
 
-#include "export/ExportError.h"
-#include "export/RecordHelpers.h"
+#include "data/DatabaseError.h"
+#include "data/TextRules.h"
 
 namespace kavra {
 
@@ -55,8 +55,8 @@ std::optional<ErrorTranslation> addPayrollType(const QSqlDatabase& db, const QSt
     try {
         if (m.load(QVariantList{catec, tipo}))
             return std::nullopt; // listed already: adding it again changes nothing
-    } catch (const QueryError& e) {
-        return ErrorTranslation{{errorMessage(QString::fromUtf8(e.what()))}, false};
+    } catch (const DatabaseError& e) {
+        return ErrorTranslation{{errorMessage(e.text())}, false};
     }
     m.insert({{QStringLiteral("CATEC"), catec}, {QStringLiteral("TIPO"), tipo}});
     return m.save();
@@ -68,8 +68,8 @@ std::optional<ErrorTranslation> removePayrollType(const QSqlDatabase& db, const 
     try {
         if (!m.load(QVariantList{catec, tipo}))
             return std::nullopt; // gone already
-    } catch (const QueryError& e) {
-        return ErrorTranslation{{errorMessage(QString::fromUtf8(e.what()))}, false};
+    } catch (const DatabaseError& e) {
+        return ErrorTranslation{{errorMessage(e.text())}, false};
     }
     m.remove();
     return m.save();

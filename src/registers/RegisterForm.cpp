@@ -1,7 +1,7 @@
 #include "registers/RegisterForm.h"
 
-#include "export/ExportError.h"
-#include "export/Query.h"
+#include "data/DatabaseError.h"
+#include "data/Query.h"
 #include "registers/RegisterList.h"
 #include "registers/TypedDate.h"
 #include "widgets/Dialogs.h"
@@ -393,8 +393,8 @@ bool RegisterForm::runList(const Sql& statement) {
     QSqlQuery q(m_db);
     try {
         q = runStatement(m_db, statement, false);
-    } catch (const QueryError& e) {
-        showMessage(errorMessage(QString::fromUtf8(e.what())));
+    } catch (const DatabaseError& e) {
+        showMessage(errorMessage(e.text()));
         return false;
     }
     m_listModel->setQuery(std::move(q));
@@ -429,8 +429,8 @@ void RegisterForm::openListRow(int row) {
     const QVariant key = m_sorted->index(row, 0).data();
     try {
         m_model.load(key);
-    } catch (const QueryError& e) {
-        showMessage(errorMessage(QString::fromUtf8(e.what())));
+    } catch (const DatabaseError& e) {
+        showMessage(errorMessage(e.text()));
         return;
     }
     showRow();

@@ -1,9 +1,9 @@
 #include "registers/RegisterModel.h"
 
+#include "data/DatabaseError.h"
+#include "data/Query.h"
+#include "data/TextRules.h"
 #include "data/WriteTransaction.h"
-#include "export/ExportError.h"
-#include "export/Query.h"
-#include "export/RecordHelpers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -314,7 +314,7 @@ std::optional<ErrorTranslation> RegisterModel::save() {
     }
     try {
         load(lastKey);
-    } catch (const QueryError&) {
+    } catch (const DatabaseError&) {
         clear(); // stored; the list shows it
     }
     return std::nullopt;

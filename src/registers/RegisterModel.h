@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/Sql.h"
 #include "data/TrataErros.h"
-#include "export/Sql.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -74,7 +74,7 @@ public:
     const RegisterTable& table() const { return m_table; }
 
     // Reads the row of that key (browsing); false when there is none. A key of
-    // several columns comes as a QVariantList. Throws QueryError when the
+    // several columns comes as a QVariantList. Throws DatabaseError when the
     // database cannot answer.
     bool load(const QVariant& key);
     // Takes a row read elsewhere (a line of a grid) as the row as read, browsing.

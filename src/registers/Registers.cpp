@@ -1,7 +1,7 @@
 #include "registers/Registers.h"
 
+#include "data/Query.h"
 #include "data/WriteTransaction.h"
-#include "export/Query.h"
 
 #include <QSqlQuery>
 

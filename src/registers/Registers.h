@@ -41,7 +41,7 @@ inline const QString kTownHallOrgan = QStringLiteral("AA");
 const QStringList& townHallImportColumns();
 
 // The columns of the town hall's organ to copy into a row being edited;
-// nullopt when there is no organ "AA". Throws QueryError.
+// nullopt when there is no organ "AA". Throws DatabaseError.
 std::optional<QVariantMap> townHallData(const QSqlDatabase& db);
 
 } // namespace kavra

@@ -1,6 +1,6 @@
 #include "registers/Responsaveis.h"
 
-#include "export/ExportError.h"
+#include "data/DatabaseError.h"
 #include "widgets/Dialogs.h"
 
 #include <QComboBox>
@@ -32,8 +32,8 @@ Responsaveis::Responsaveis(QWidget* parent, const QSqlDatabase& db)
             return;
         try {
             model().load(kResponsiblesRow);
-        } catch (const QueryError& e) {
-            showMessage(errorMessage(QString::fromUtf8(e.what())));
+        } catch (const DatabaseError& e) {
+            showMessage(errorMessage(e.text()));
             return;
         }
         showRow();
@@ -94,8 +94,8 @@ void Responsaveis::showEvent(QShowEvent* event) {
             showRow();
             return;
         }
-    } catch (const QueryError& e) {
-        showMessage(errorMessage(QString::fromUtf8(e.what())));
+    } catch (const DatabaseError& e) {
+        showMessage(errorMessage(e.text()));
         return;
     }
     if (listRows() > 0)

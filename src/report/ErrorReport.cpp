@@ -1,9 +1,9 @@
 #include "report/ErrorReport.h"
 
+#include "data/DatabaseError.h"
+#include "data/ExportInputs.h"
+#include "data/Query.h"
 #include "data/SaveFile.h"
-#include "export/ExportError.h"
-#include "export/ExportInputs.h"
-#include "export/Query.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -44,7 +44,7 @@ ReportHeader ReportHeader::fromClient(const QSqlDatabase& db, const QString& yea
         h.nome = text("CLNT1");
         h.endereco = text("ENDERE");
         h.cgc = text("CGC");
-    } catch (const QueryError& e) {
+    } catch (const DatabaseError& e) {
         if (errorText)
             *errorText =
                 QStringLiteral("Os dados do cliente (CADCLI) não puderam ser lidos:\n") + e.text();

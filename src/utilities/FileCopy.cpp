@@ -1,7 +1,7 @@
 #include "utilities/FileCopy.h"
 
+#include "data/Month.h"
 #include "data/SaveFile.h"
-#include "export/ExportRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,8 +38,7 @@ CopyOutcome copyReplacing(const QString& source, const QString& destination) {
 }
 
 QString copyDestination(const QString& root, int month, const QString& source) {
-    return ExportRun::monthFolder(root, QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'))) +
-           QFileInfo(source).fileName();
+    return monthFolder(root, monthFolderName(month)) + QFileInfo(source).fileName();
 }
 
 } // namespace kavra

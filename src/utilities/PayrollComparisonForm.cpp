@@ -1,9 +1,9 @@
 #include "utilities/PayrollComparisonForm.h"
 
 #include "data/Connection.h"
-#include "export/ExportInputs.h"
-#include "export/ExportParams.h"
-#include "export/RecordHelpers.h"
+#include "data/ExportInputs.h"
+#include "data/ExportParams.h"
+#include "data/TextRules.h"
 #include "utilities/CopyFileForm.h"
 #include "utilities/FileCopy.h"
 #include "utilities/TextRowsModel.h"

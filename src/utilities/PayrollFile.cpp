@@ -1,8 +1,8 @@
 #include "utilities/PayrollFile.h"
 
+#include "data/DataPacket.h"
 #include "data/FolderCodes.h"
 #include "data/SaveFile.h"
-#include "export/DataPacket.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "utilities/PayrollLiquidations.h"
 
 #include "data/Connection.h"
-#include "export/ExportError.h"
-#include "export/Liquidations.h"
-#include "export/OrganFilter.h"
-#include "export/Query.h"
-#include "export/RecordHelpers.h"
-#include "export/Row.h"
+#include "data/DatabaseError.h"
+#include "data/Liquidations.h"
+#include "data/Month.h"
+#include "data/OrganFilter.h"
+#include "data/Query.h"
+#include "data/Row.h"
 
 #include <cmath>
 
@@ -57,7 +57,7 @@ LiquidationSearch searchPayrollLiquidations(const QString& databasePath,
         } else {
             try {
                 out.rows = payrollLiquidations(db, month, year, municipio);
-            } catch (const QueryError& e) {
+            } catch (const DatabaseError& e) {
                 out.error =
                     QStringLiteral("Erro ao ler da base de dados as liquidações da folha:\n") +
                     e.text();

@@ -24,7 +24,7 @@ struct PayrollLiquidation {
 std::pair<QDate, QDate> comparisonPeriod(int month, int year);
 
 // The month's configured payroll liquidations of the municipality's organs.
-// Throws QueryError when the statement or a fetch fails.
+// Throws DatabaseError when the statement or a fetch fails.
 QList<PayrollLiquidation> payrollLiquidations(const QSqlDatabase& db, int month, int year,
                                               qint64 municipio);
 

@@ -2,7 +2,7 @@
 #include "TestFiles.h"
 
 #include "app/StatusListView.h"
-#include "export/ExportParams.h"
+#include "data/ExportParams.h"
 #include "export/StatusList.h"
 
 #include <QFile>

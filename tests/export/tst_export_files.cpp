@@ -1,8 +1,9 @@
 #include "RunRecorder.h"
 #include "ScopedState.h"
 #include "TestFiles.h"
+#include "data/Month.h"
 
-#include "export/DataPacket.h"
+#include "data/DataPacket.h"
 #include "export/ErrorLog.h"
 #include "export/ExportError.h"
 #include "export/ExportRun.h"
@@ -100,7 +101,7 @@ void TestExportFiles::namesAndFolders() {
     QFETCH(QString, root);
     QFETCH(QString, folder);
     QFETCH(QString, expected);
-    QCOMPARE(ExportRun::monthFolder(root, folder), expected);
+    QCOMPARE(monthFolder(root, folder), expected);
 }
 
 void TestExportFiles::referenceDates_data() {

@@ -4,10 +4,10 @@
 #include "TestFiles.h"
 
 #include "data/Connection.h"
+#include "data/ExportParams.h"
 #include "data/IniFile.h"
-#include "export/ExportParams.h"
-#include "export/ExportError.h"
 #include "export/ErrorLog.h"
+#include "export/ExportError.h"
 #include "export/ExportRun.h"
 #include "export/FolderLock.h"
 #include "export/check/Layouts.h"

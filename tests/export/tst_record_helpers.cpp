@@ -1,4 +1,5 @@
 #include "ScopedState.h"
+#include "data/Month.h"
 
 #include "export/Record.h"
 #include "export/RecordHelpers.h"

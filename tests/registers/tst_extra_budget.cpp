@@ -2,8 +2,8 @@
 #include "TestFiles.h"
 
 #include "data/Connection.h"
+#include "data/Query.h"
 #include "data/VeltSettings.h"
-#include "export/Query.h"
 #include "export/files/FileGroups.h"
 #include "registers/ExtraBudget.h"
 

@@ -1,9 +1,9 @@
 #include "FormsFixture.h"
 
 #include "data/Connection.h"
+#include "data/DataPacket.h"
 #include "data/FolderCodes.h"
-#include "export/DataPacket.h"
-#include "export/Query.h"
+#include "data/Query.h"
 #include "registers/MappingForms.h"
 #include "registers/OrgaoDAK.h"
 #include "widgets/Dialogs.h"

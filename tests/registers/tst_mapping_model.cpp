@@ -1,9 +1,9 @@
 #include "GeneratorFixture.h"
 
 #include "data/Connection.h"
+#include "data/DataPacket.h"
+#include "data/Query.h"
 #include "data/VeltSettings.h"
-#include "export/DataPacket.h"
-#include "export/Query.h"
 #include "export/files/FileGroups.h"
 #include "registers/MappingModel.h"
 

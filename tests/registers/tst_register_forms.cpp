@@ -1,8 +1,8 @@
 #include "FormsFixture.h"
 
 #include "data/Connection.h"
+#include "data/Query.h"
 #include "data/VeltSettings.h"
-#include "export/Query.h"
 #include "registers/CadObras.h"
 #include "registers/Folha.h"
 #include "registers/Gestores.h"

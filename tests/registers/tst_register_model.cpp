@@ -1,8 +1,8 @@
 #include "TestDatabase.h"
 
 #include "data/Connection.h"
+#include "data/Query.h"
 #include "data/VeltSettings.h"
-#include "export/Query.h"
 #include "registers/PayrollTypes.h"
 #include "registers/RegisterList.h"
 #include "registers/RegisterModel.h"

@@ -1,7 +1,7 @@
 #include "export/files/BalanceFiles.h"
 
+#include "data/OrganFilter.h"
 #include "export/ErrorLog.h"
-#include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
 #include "export/files/FileGroups.h"
 #include "export/files/GroupRecord.h"

@@ -1,4 +1,4 @@
-#include "export/OrganFilter.h"
+#include "data/OrganFilter.h"
 #include "export/RecordHelpers.h"
 #include "export/files/FileGroups.h"
 #include "export/files/GroupRecord.h"

@@ -1,6 +1,6 @@
+#include "data/Liquidations.h"
+#include "data/OrganFilter.h"
 #include "export/CommitmentSupplier.h"
-#include "export/Liquidations.h"
-#include "export/OrganFilter.h"
 #include "export/RecordHelpers.h"
 #include "export/files/Cheques.h"
 #include "export/files/FileGroups.h"

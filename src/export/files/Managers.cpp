@@ -1,6 +1,6 @@
 #include "export/files/Managers.h"
 
-#include "export/Query.h"
+#include "data/Query.h"
 
 namespace kavra {
 

@@ -1,7 +1,7 @@
 #include "export/files/RevenueBalance.h"
 
-#include "export/OrganFilter.h"
-#include "export/Query.h"
+#include "data/OrganFilter.h"
+#include "data/Query.h"
 #include "export/Record.h"
 #include "export/RecordHelpers.h"
 #include "export/Windows1252.h"

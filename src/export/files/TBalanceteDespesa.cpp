@@ -1,9 +1,9 @@
 #include "export/files/TBalanceteDespesa.h"
 
+#include "data/OrganFilter.h"
+#include "data/Query.h"
 #include "export/ExportError.h"
 #include "export/ExportObserver.h"
-#include "export/OrganFilter.h"
-#include "export/Query.h"
 #include "export/RecordHelpers.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "GeneratorFixture.h"
 
 #include "data/Connection.h"
-#include "export/ExportError.h"
+#include "data/DatabaseError.h"
 #include "export/files/TBalanceteDespesa.h"
 
 #include <QTest>
@@ -276,7 +276,7 @@ void TestExpenseBalanceBuilder::waitWindowClosesAlsoWhenAStatementFails() {
 
     observer.calls.clear();
     QVERIFY(f->exec("DROP VIEW VIEWLIQ"));
-    QVERIFY_THROWS_EXCEPTION(ExportError, build(3));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, build(3));
     QCOMPARE(observer.calls.first(), QString("shown Aguarde..."));
     QCOMPARE(observer.calls.last(), QString("closed"));
 }

@@ -2,7 +2,7 @@
 #include "TestFiles.h"
 
 #include "data/Connection.h"
-#include "export/Query.h"
+#include "data/Query.h"
 #include "export/RecordHelpers.h"
 #include "export/files/FileGroups.h"
 

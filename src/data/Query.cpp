@@ -1,6 +1,6 @@
-#include "export/Query.h"
+#include "data/Query.h"
 
-#include "export/ExportError.h"
+#include "data/DatabaseError.h"
 
 #include <QSqlError>
 
@@ -10,7 +10,7 @@ namespace {
 // Qt reports a failed fetch as "no row": the error is only in lastError().
 bool checked(QSqlQuery& q, bool moved) {
     if (q.lastError().isValid())
-        throw QueryError(q.lastError().text());
+        throw DatabaseError(q.lastError().text());
     return moved;
 }
 } // namespace
@@ -19,11 +19,11 @@ QSqlQuery runStatement(const QSqlDatabase& db, const Sql& statement, bool forwar
     QSqlQuery q(db);
     q.setForwardOnly(forwardOnly);
     if (!q.prepare(statement.text()))
-        throw QueryError(q.lastError().text());
+        throw DatabaseError(q.lastError().text());
     for (const QVariant& v : statement.binds())
         q.addBindValue(v);
     if (!q.exec())
-        throw QueryError(q.lastError().text());
+        throw DatabaseError(q.lastError().text());
     return q;
 }
 

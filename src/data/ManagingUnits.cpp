@@ -1,4 +1,4 @@
-#include "export/ManagingUnits.h"
+#include "data/ManagingUnits.h"
 
 namespace kavra {
 

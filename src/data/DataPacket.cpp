@@ -1,4 +1,4 @@
-#include "export/DataPacket.h"
+#include "data/DataPacket.h"
 
 #include "data/SaveFile.h"
 

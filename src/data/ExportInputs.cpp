@@ -1,4 +1,4 @@
-#include "export/ExportInputs.h"
+#include "data/ExportInputs.h"
 
 namespace kavra {
 

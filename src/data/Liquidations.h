@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/Sql.h"
+#include "data/Sql.h"
 
 #include <QDate>
 #include <QString>

@@ -8,7 +8,8 @@ namespace kavra {
 // The inputs of the export form that a refusal can send the user back to.
 enum class InputField { Month, Empresa, Municipio };
 
-// What the user chooses on the export form.
+// What the user chooses on the export form; KAVRAPARAM.ini keeps it (ExportParams)
+// for the next run and for the payroll comparison.
 struct ExportInputs {
     int month = 0;        // 1..12; 0 when no month was chosen
     QString root;         // root folder, as typed

@@ -1,4 +1,4 @@
-#include "export/OrganFilter.h"
+#include "data/OrganFilter.h"
 
 namespace kavra {
 

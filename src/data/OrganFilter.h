@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/Sql.h"
+#include "data/Sql.h"
 
 #include <QString>
 
@@ -12,7 +12,8 @@ namespace kavra {
 struct OrganFilter {
     // " INNER JOIN TABEMPRESA <entity> ON <entity>.EMPRESA = <entityColumn>
     //   INNER JOIN ORGAO_PRESTACAO <organ> ON <organ>.CODIGO_ORG = <entity>.CODIGO_ORG"
-    static QString joins(const QString& entityColumn, const QString& entityAlias = QStringLiteral("E"),
+    static QString joins(const QString& entityColumn,
+                         const QString& entityAlias = QStringLiteral("E"),
                          const QString& organAlias = QStringLiteral("O"));
     // "<organ>.CODIGO_MUN_ORG = ?" with the municipality bound.
     static Sql condition(const Sql& municipio, const QString& organAlias = QStringLiteral("O"));

@@ -1,7 +1,7 @@
-#include "export/Liquidations.h"
+#include "data/Liquidations.h"
 
-#include "export/CommitmentSupplier.h"
-#include "export/OrganFilter.h"
+#include "data/OrganFilter.h"
+#include "data/SupplierColumns.h"
 
 namespace kavra {
 
@@ -26,8 +26,7 @@ Sql liquidationsSql(const QDate& first, const QDate& last, const Sql& organCondi
     return Sql(QStringLiteral("SELECT D.CATEC, Z.CODIGO_ORG, Z.EMPRESA, D.DATAE, D.NEMPG,"
                               " A.DATAE AS DTLIQ, ") +
                yearAndMonth(QStringLiteral("A.DATAE")) + QStringLiteral(", '000' AS NUMSUB, ") +
-               payrollType(QStringLiteral("D")) +
-               QStringLiteral(" AS TIPO, F.TIPO AS FOLHA, ") +
+               payrollType(QStringLiteral("D")) + QStringLiteral(" AS TIPO, F.TIPO AS FOLHA, ") +
                supplierColumns(QStringLiteral("C"), QStringLiteral("D")) +
                QStringLiteral(", SUM(A.VADEM) AS VADEM"
                               " FROM VIEWLIQ A INNER JOIN DESPES D ON D.PKEMP = A.PKEMP"

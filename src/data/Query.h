@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/Sql.h"
+#include "data/Sql.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -9,11 +9,11 @@
 namespace kavra {
 
 // Prepares a statement, binds its "?" values in order and runs it; a database
-// error becomes a QueryError with the engine's text.
+// error becomes a DatabaseError with the engine's text.
 QSqlQuery runStatement(const QSqlDatabase& db, const Sql& statement, bool forwardOnly = true);
 
 // Every fetch of a statement's rows goes through these: a row the engine cannot
-// deliver (a conversion error in row 2, a lost connection) throws QueryError
+// deliver (a conversion error in row 2, a lost connection) throws DatabaseError
 // instead of looking like the end of the rows.
 bool fetchNext(QSqlQuery& q);
 // The first row's first value, or a null QVariant when there is no row.

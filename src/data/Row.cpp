@@ -1,6 +1,6 @@
-#include "export/Row.h"
+#include "data/Row.h"
 
-#include "export/ExportError.h"
+#include "data/ShownError.h"
 
 #include <QDateTime>
 #include <QSqlRecord>
@@ -15,7 +15,7 @@ int Row::indexOf(const QString& column) const {
         return *it;
     const int i = m_query.record().indexOf(column);
     if (i < 0)
-        throw ExportError(QStringLiteral("Campo \"%1\" não encontrado na consulta.").arg(column));
+        throw ShownError(QStringLiteral("Campo \"%1\" não encontrado na consulta.").arg(column));
     m_index.insert(column, i);
     return i;
 }

@@ -1,4 +1,4 @@
-#include "export/ExportParams.h"
+#include "data/ExportParams.h"
 
 #include "data/FolderCodes.h"
 #include "data/IniFile.h"
@@ -29,11 +29,12 @@ bool saveIni(IniFile& ini, QString* errorText) {
     if (QDir::isRelativePath(folder)) {
         const VeltSettings settings = VeltSettings::read();
         if (errorText)
-            *errorText = QStringLiteral("A pasta de dados do exercício não está definida: informe "
-                                        "a chave %1 da seção VELT do arquivo %2.")
-                             .arg(settings.servidor.isEmpty() ? QStringLiteral("Caminho_Base_Dados")
-                                                              : QStringLiteral("Diretorio_Servidor"),
-                                  QDir::toNativeSeparators(VeltSettings::filePath()));
+            *errorText =
+                QStringLiteral("A pasta de dados do exercício não está definida: informe "
+                               "a chave %1 da seção VELT do arquivo %2.")
+                    .arg(settings.servidor.isEmpty() ? QStringLiteral("Caminho_Base_Dados")
+                                                     : QStringLiteral("Diretorio_Servidor"),
+                         QDir::toNativeSeparators(VeltSettings::filePath()));
         return false;
     }
     QDir().mkpath(folder);

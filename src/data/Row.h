@@ -8,7 +8,7 @@
 
 namespace kavra {
 
-// The current row of a generator's query, read the way the record fields need:
+// The current row of a statement, read the way the record fields need:
 // text (NULL is empty), amounts (NULL is 0), dates (NULL is the zero date).
 class Row {
 public:
