@@ -4,6 +4,7 @@
 #include "registers/ListGrid.h"
 #include "registers/RegisterList.h"
 #include "widgets/Dialogs.h"
+#include "widgets/GridDialog.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -144,27 +145,16 @@ OrganPicker::OrganPicker(Kind kind, QWidget* parent, const QSqlDatabase& db) : Q
     lblStatus = new QLabel(this);
     auto* layout = new QVBoxLayout(this);
     if (fl) {
-        auto* title =
-            new QLabel(QStringLiteral("SELECIONE OS ORGÃOS CADASTRADOS PRA PRESTAÇÃO"), this);
-        QFont f = title->font();
-        f.setBold(true);
-        title->setFont(f);
-        layout->addWidget(title);
+        layout->addWidget(
+            boldLabel(QStringLiteral("SELECIONE OS ORGÃOS CADASTRADOS PRA PRESTAÇÃO"), this));
         layout->addWidget(lblStatus);
     } else {
         lblStatus->hide();
     }
     layout->addWidget(grid, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(back);
-    layout->addLayout(buttons);
-    if (fl) {
-        auto* bar = new QStatusBar(this);
-        bar->showMessage(QStringLiteral("%1 Registro Encontrados").arg(rows()));
-        layout->addWidget(bar);
-    }
+    layout->addLayout(buttonRow({}, {ok, back}));
+    if (fl)
+        layout->addWidget(countBar(rows(), this));
     if (m_model->lastError().isValid())
         lblStatus->setText(m_model->lastError().text());
     resize(fl ? 520 : 680, 400);

@@ -5,7 +5,6 @@
 #include "registers/RegisterList.h"
 #include "registers/TypedDate.h"
 #include "widgets/Dialogs.h"
-#include "widgets/FormStack.h"
 #include "widgets/ScreenPlacement.h"
 
 #include <QApplication>
@@ -82,12 +81,6 @@ private:
 };
 } // namespace
 
-QPushButton* formButton(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
 void pickWithF2(QWidget* field, QPushButton* button) {
     field->installEventFilter(new F2Picker(field, button));
     button->setToolTip(QStringLiteral("F2 - para Selecionar"));
@@ -118,10 +111,7 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     tabs->addTab(tabCadastro, QStringLiteral(" Cadastro "));
 
     auto* listPage = new QWidget(tabs);
-    auto* title = new QLabel(QStringLiteral("Visualizar Cadastros"), listPage);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    QLabel* title = boldLabel(QStringLiteral("Visualizar Cadastros"), listPage);
     edPesquisa = new QLineEdit(listPage);
     rbCodigo = new QRadioButton(QStringLiteral("&Código"), listPage);
     rbDescricao = new QRadioButton(QStringLiteral("&Descrição"), listPage);
@@ -160,21 +150,14 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     listLayout->addLayout(status);
     tabs->addTab(listPage, QStringLiteral(" Visualizar "));
 
-    btnAjuda = formButton(QStringLiteral("A&juda"), this);
+    btnAjuda = helpButton(this, helpTopic);
     btnOk = formButton(QStringLiteral("&Ok"), this);
     btnCancelar = formButton(QStringLiteral("&Cancelar"), this);
     btnVoltar = formButton(buttons.voltar, this);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btnAjuda);
-    bottom->addStretch();
-    bottom->addWidget(btnOk);
-    bottom->addWidget(btnCancelar);
-    bottom->addWidget(btnVoltar);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(tabs, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(buttonRow({btnAjuda}, {btnOk, btnCancelar, btnVoltar}));
 
     connect(btnInserir, &QPushButton::clicked, this, &RegisterForm::inserir);
     connect(btnAlterar, &QPushButton::clicked, this, &RegisterForm::alterar);
@@ -183,7 +166,6 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     connect(btnCancelar, &QPushButton::clicked, this, &RegisterForm::cancelar);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnPesquisar, &QPushButton::clicked, this, &RegisterForm::pesquisar);
-    ligaAjuda(this, btnAjuda, helpTopic);
     connect(grid, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { openListRow(index.row()); });
     connect(qApp, &QApplication::focusChanged, this, &RegisterForm::dateLeft);
@@ -339,11 +321,7 @@ QLineEdit* RegisterForm::shownColumn(const QString& column) {
 }
 
 QLabel* RegisterForm::titleLabel(const QString& text) {
-    auto* title = new QLabel(text, tabCadastro);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    return title;
+    return boldLabel(text, tabCadastro);
 }
 
 void RegisterForm::editOnly(QWidget* w) {
