@@ -36,6 +36,25 @@ Folha::Folha(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m_db(db
     setUpListGrid(grid, m_list);
     grid->horizontalHeader()->setStretchLastSection(true);
 
+    QGroupBox* entry = entryBox();
+    btnAjuda = helpButton(this, QStringLiteral("::/IDH_Topic2160.htm"));
+    btnExcluir = formButton(QStringLiteral("&Excluir Item"), this);
+    btnVoltar = formButton(QStringLiteral("&Voltar"), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(grid, 1);
+    layout->addWidget(entry);
+    layout->addLayout(buttonRow({btnAjuda}, {btnExcluir, btnVoltar}));
+
+    connect(btnExcluir, &QPushButton::clicked, this, &Folha::excluir);
+    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { copiarLinha(index.row()); });
+    resize(520, 480);
+}
+
+// The pair to add: the category (typed, or chosen with "..." or F2) and its type.
+QGroupBox* Folha::entryBox() {
     auto* entry = new QGroupBox(
         QStringLiteral(" Relacione os Campos e Clique em \"Adicionar Item\": "), this);
     edCatec = new QLineEdit(entry);
@@ -57,23 +76,9 @@ Folha::Folha(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m_db(db
     fields->addRow(QStringLiteral("Categoria Econômica :"), category);
     fields->addRow(QStringLiteral("Tipo de Folha de Pagamento:"), cboTipo);
     fields->addRow(QString(), btnAdicionar);
-
-    btnAjuda = helpButton(this, QStringLiteral("::/IDH_Topic2160.htm"));
-    btnExcluir = formButton(QStringLiteral("&Excluir Item"), this);
-    btnVoltar = formButton(QStringLiteral("&Voltar"), this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addWidget(grid, 1);
-    layout->addWidget(entry);
-    layout->addLayout(buttonRow({btnAjuda}, {btnExcluir, btnVoltar}));
-
     connect(btnPesquisar, &QPushButton::clicked, this, &Folha::pesquisarCategoria);
     connect(btnAdicionar, &QPushButton::clicked, this, &Folha::adicionar);
-    connect(btnExcluir, &QPushButton::clicked, this, &Folha::excluir);
-    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { copiarLinha(index.row()); });
-    resize(520, 480);
+    return entry;
 }
 
 void Folha::showEvent(QShowEvent* event) {
