@@ -100,62 +100,18 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     btnExcluir = formButton(QStringLiteral("&Excluir"), this);
     btnInserir->setVisible(buttons.inserir);
     btnExcluir->setVisible(buttons.excluir);
-    auto* top = new QHBoxLayout;
-    top->addWidget(btnInserir);
-    top->addWidget(btnAlterar);
-    top->addWidget(btnExcluir);
-    top->addStretch();
 
     tabs = new QTabWidget(this);
     tabCadastro = new QWidget(tabs);
     tabs->addTab(tabCadastro, QStringLiteral(" Cadastro "));
-
-    auto* listPage = new QWidget(tabs);
-    QLabel* title = boldLabel(QStringLiteral("Visualizar Cadastros"), listPage);
-    edPesquisa = new QLineEdit(listPage);
-    rbCodigo = new QRadioButton(QStringLiteral("&Código"), listPage);
-    rbDescricao = new QRadioButton(QStringLiteral("&Descrição"), listPage);
-    rbDescricao->setChecked(true);
-    btnPesquisar = formButton(QStringLiteral("&Pesquisar"), listPage);
-    auto* search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("Compo para Pesquisa:"), listPage));
-    search->addWidget(edPesquisa, 1);
-    search->addWidget(rbCodigo);
-    search->addWidget(rbDescricao);
-    search->addWidget(btnPesquisar);
-    m_listModel = new QSqlQueryModel(this);
-    m_sorted = new RegisterListModel(this);
-    m_sorted->setSourceModel(m_listModel);
-    m_sorted->setSearchColumn(m_list.nameField);
-    grid = new QTableView(listPage);
-    grid->setModel(m_sorted);
-    grid->setSortingEnabled(true); // a click on a column title sorts by it
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->setItemDelegate(new ListDelegate(grid));
-    grid->setWordWrap(false);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    lblRegistros = new QLabel(listPage);
-    auto* status = new QHBoxLayout;
-    status->addWidget(lblRegistros);
-    status->addStretch();
-    status->addWidget(
-        new QLabel(QStringLiteral("Clique no título da coluna para ordenar"), listPage));
-    auto* listLayout = new QVBoxLayout(listPage);
-    listLayout->addWidget(title);
-    listLayout->addLayout(search);
-    listLayout->addWidget(grid, 1);
-    listLayout->addLayout(status);
-    tabs->addTab(listPage, QStringLiteral(" Visualizar "));
+    tabs->addTab(listPage(tabs), QStringLiteral(" Visualizar "));
 
     btnAjuda = helpButton(this, helpTopic);
     btnOk = formButton(QStringLiteral("&Ok"), this);
     btnCancelar = formButton(QStringLiteral("&Cancelar"), this);
     btnVoltar = formButton(buttons.voltar, this);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(buttonRow({btnInserir, btnAlterar, btnExcluir}, {}));
     layout->addWidget(tabs, 1);
     layout->addLayout(buttonRow({btnAjuda}, {btnOk, btnCancelar, btnVoltar}));
 
@@ -165,10 +121,50 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     connect(btnOk, &QPushButton::clicked, this, &RegisterForm::ok);
     connect(btnCancelar, &QPushButton::clicked, this, &RegisterForm::cancelar);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(qApp, &QApplication::focusChanged, this, &RegisterForm::dateLeft);
+}
+
+// The " Visualizar " tab: the search, the sortable list of rows and their count.
+QWidget* RegisterForm::listPage(QTabWidget* holder) {
+    auto* page = new QWidget(holder);
+    QLabel* title = boldLabel(QStringLiteral("Visualizar Cadastros"), page);
+    edPesquisa = new QLineEdit(page);
+    rbCodigo = new QRadioButton(QStringLiteral("&Código"), page);
+    rbDescricao = new QRadioButton(QStringLiteral("&Descrição"), page);
+    rbDescricao->setChecked(true);
+    btnPesquisar = formButton(QStringLiteral("&Pesquisar"), page);
+    auto* search = new QHBoxLayout;
+    search->addWidget(new QLabel(QStringLiteral("Compo para Pesquisa:"), page));
+    search->addWidget(edPesquisa, 1);
+    search->addWidget(rbCodigo);
+    search->addWidget(rbDescricao);
+    search->addWidget(btnPesquisar);
+    m_listModel = new QSqlQueryModel(this);
+    m_sorted = new RegisterListModel(this);
+    m_sorted->setSourceModel(m_listModel);
+    m_sorted->setSearchColumn(m_list.nameField);
+    grid = new QTableView(page);
+    grid->setModel(m_sorted);
+    grid->setSortingEnabled(true); // a click on a column title sorts by it
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setItemDelegate(new ListDelegate(grid));
+    plainRows(grid);
+    lblRegistros = new QLabel(page);
+    auto* status = new QHBoxLayout;
+    status->addWidget(lblRegistros);
+    status->addStretch();
+    status->addWidget(new QLabel(QStringLiteral("Clique no título da coluna para ordenar"), page));
+    auto* listLayout = new QVBoxLayout(page);
+    listLayout->addWidget(title);
+    listLayout->addLayout(search);
+    listLayout->addWidget(grid, 1);
+    listLayout->addLayout(status);
     connect(btnPesquisar, &QPushButton::clicked, this, &RegisterForm::pesquisar);
     connect(grid, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { openListRow(index.row()); });
-    connect(qApp, &QApplication::focusChanged, this, &RegisterForm::dateLeft);
+    return page;
 }
 
 void RegisterForm::listCodes(int field, const CodeList& codes) {

@@ -103,6 +103,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* listPage(QTabWidget* holder);
     struct Binding {
         QString column;
         QWidget* editor;
