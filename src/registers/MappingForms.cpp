@@ -294,16 +294,7 @@ void FRMFonte::pick() {
 
 FLFonte::FLFonte(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("D A K - Fonte de Recurso"));
-    m_table = readCourtFundSources(&m_error);
-    auto* rows = new QStandardItemModel(0, 2, this);
-    rows->setHorizontalHeaderLabels({QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO")});
-    if (m_table) {
-        const qsizetype codigo = m_table->fieldIndex(QStringLiteral("CODIGO"));
-        const qsizetype descricao = m_table->fieldIndex(QStringLiteral("DESCRICAO"));
-        for (const QStringList& r : m_table->rows)
-            rows->appendRow({new QStandardItem(r.value(codigo).trimmed()),
-                             new QStandardItem(r.value(descricao).trimmed())});
-    }
+    QAbstractItemModel* rows = courtRows();
     grid = new QTableView(this);
     grid->setModel(rows);
     grid->setItemDelegate(new MarkedGridDelegate(grid));
@@ -331,6 +322,21 @@ FLFonte::FLFonte(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttonRow({ajuda}, {ok, back}));
     layout->addWidget(countBar(this->rows(), this));
     resize(560, 420);
+}
+
+// The court's fund sources, trimmed; none when the table could not be read.
+QAbstractItemModel* FLFonte::courtRows() {
+    m_table = readCourtFundSources(&m_error);
+    auto* rows = new QStandardItemModel(0, 2, this);
+    rows->setHorizontalHeaderLabels({QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO")});
+    if (m_table) {
+        const qsizetype codigo = m_table->fieldIndex(QStringLiteral("CODIGO"));
+        const qsizetype descricao = m_table->fieldIndex(QStringLiteral("DESCRICAO"));
+        for (const QStringList& r : m_table->rows)
+            rows->appendRow({new QStandardItem(r.value(codigo).trimmed()),
+                             new QStandardItem(r.value(descricao).trimmed())});
+    }
+    return rows;
 }
 
 void FLFonte::showEvent(QShowEvent* event) {
