@@ -39,8 +39,8 @@ void plainRows(QTableView* grid);
 void setUpEditGrid(QTableView* grid, QAbstractItemModel* model, QAbstractItemDelegate* delegate,
                    QAbstractItemView::SelectionMode selection);
 
-// Columns as wide as so many digits (and the cell's margin); the stretch
-// column takes what the others leave, so a small screen needs no sideways scroll.
+// Columns as wide as so many digits and the cell's margin, so they follow the
+// font; the stretch column takes the spare width.
 void setColumnWidths(QTableView* grid, std::initializer_list<int> digits, int stretch);
 
 } // namespace kavra::app
