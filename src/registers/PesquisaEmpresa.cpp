@@ -3,7 +3,6 @@
 #include "widgets/Dialogs.h"
 #include "widgets/GridDialog.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSqlError>
