@@ -7,6 +7,7 @@
 #include "registers/RegisterList.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
+#include "widgets/GridDialog.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -23,14 +24,6 @@
 
 namespace kavra::app {
 
-namespace {
-QPushButton* button(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
-
 Folha::Folha(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m_db(db) {
     setWindowTitle(QStringLiteral("Identificação dos Tipos da Folha de Pagamento"));
     auto* title = new QLabel(QStringLiteral("Mantenha na Lista abaixo o Relacionamento:"), this);
@@ -43,19 +36,38 @@ Folha::Folha(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m_db(db
     setUpListGrid(grid, m_list);
     grid->horizontalHeader()->setStretchLastSection(true);
 
+    QGroupBox* entry = entryBox();
+    btnAjuda = helpButton(this, QStringLiteral("::/IDH_Topic2160.htm"));
+    btnExcluir = formButton(QStringLiteral("&Excluir Item"), this);
+    btnVoltar = formButton(QStringLiteral("&Voltar"), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addWidget(grid, 1);
+    layout->addWidget(entry);
+    layout->addLayout(buttonRow({btnAjuda}, {btnExcluir, btnVoltar}));
+
+    connect(btnExcluir, &QPushButton::clicked, this, &Folha::excluir);
+    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& index) { copiarLinha(index.row()); });
+    resize(520, 480);
+}
+
+// The pair to add: the category (typed, or chosen with "..." or F2) and its type.
+QGroupBox* Folha::entryBox() {
     auto* entry = new QGroupBox(
         QStringLiteral(" Relacione os Campos e Clique em \"Adicionar Item\": "), this);
     edCatec = new QLineEdit(entry);
     edCatec->setInputMask(QStringLiteral("9.9.99.99.99;_"));
     edCatec->setMaximumWidth(120);
-    btnPesquisar = button(QStringLiteral("..."), entry);
+    btnPesquisar = formButton(QStringLiteral("..."), entry);
     btnPesquisar->setMaximumWidth(30);
     cboTipo = new QComboBox(entry);
     for (const auto& [code, text] : payrollTypes())
         cboTipo->addItem(text, code);
     cboTipo->setCurrentIndex(-1);
     pickWithF2(edCatec, btnPesquisar);
-    btnAdicionar = button(QStringLiteral("A&dicionar Item"), entry);
+    btnAdicionar = formButton(QStringLiteral("A&dicionar Item"), entry);
     auto* category = new QHBoxLayout;
     category->addWidget(edCatec);
     category->addWidget(btnPesquisar);
@@ -64,29 +76,9 @@ Folha::Folha(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m_db(db
     fields->addRow(QStringLiteral("Categoria Econômica :"), category);
     fields->addRow(QStringLiteral("Tipo de Folha de Pagamento:"), cboTipo);
     fields->addRow(QString(), btnAdicionar);
-
-    btnAjuda = button(QStringLiteral("A&juda"), this);
-    btnExcluir = button(QStringLiteral("&Excluir Item"), this);
-    btnVoltar = button(QStringLiteral("&Voltar"), this);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btnAjuda);
-    bottom->addStretch();
-    bottom->addWidget(btnExcluir);
-    bottom->addWidget(btnVoltar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addWidget(grid, 1);
-    layout->addWidget(entry);
-    layout->addLayout(bottom);
-
     connect(btnPesquisar, &QPushButton::clicked, this, &Folha::pesquisarCategoria);
     connect(btnAdicionar, &QPushButton::clicked, this, &Folha::adicionar);
-    connect(btnExcluir, &QPushButton::clicked, this, &Folha::excluir);
-    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
-    ligaAjuda(this, btnAjuda, QStringLiteral("::/IDH_Topic2160.htm"));
-    connect(grid, &QTableView::doubleClicked, this,
-            [this](const QModelIndex& index) { copiarLinha(index.row()); });
-    resize(520, 480);
+    return entry;
 }
 
 void Folha::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QSqlQueryModel;
@@ -40,6 +41,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QGroupBox* entryBox();
     void reread();
     // Makes the pair the current row of the list, reading on as far as it is.
     void selectPair(const QString& catec, const QString& tipo);

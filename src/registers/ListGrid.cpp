@@ -3,8 +3,8 @@
 #include "data/DatabaseError.h"
 #include "data/Query.h"
 #include "widgets/Dialogs.h"
+#include "widgets/GridDialog.h"
 
-#include <QHeaderView>
 #include <QPainter>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -39,9 +39,7 @@ void setUpListGrid(QTableView* grid, QAbstractItemModel* model, ListGridDelegate
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->setWordWrap(false);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    plainRows(grid);
 }
 
 bool openLazily(QSqlQueryModel* model, const QSqlDatabase& db, const Sql& statement) {

@@ -2,7 +2,7 @@
 
 #include "registers/ListGrid.h"
 #include "widgets/Dialogs.h"
-#include "widgets/FormStack.h"
+#include "widgets/GridDialog.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,18 +19,9 @@ namespace kavra::app {
 
 Lista::Lista(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("LISTA"));
-    pNome = new QLabel(this);
-    QFont bold = pNome->font();
-    bold.setBold(true);
-    pNome->setFont(bold);
+    pNome = boldLabel(QString(), this);
     lblStatus = new QLabel(this);
-    edPesquisa = new QLineEdit(this);
-    auto* search = new QPushButton(QStringLiteral("&Pesquisa"), this);
-    search->setAutoDefault(false);
-    auto* searchRow = new QHBoxLayout;
-    searchRow->addWidget(new QLabel(QStringLiteral("Descrição:"), this));
-    searchRow->addWidget(edPesquisa, 1);
-    searchRow->addWidget(search);
+    QHBoxLayout* search = searchRow();
 
     m_model = new QStandardItemModel(0, 2, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral(" Código"), QStringLiteral(" Descrição")});
@@ -43,36 +34,39 @@ Lista::Lista(QWidget* parent) : QDialog(parent) {
                   {QColor(218, 218, 197), QColor(249, 249, 247), QColor(255, 182, 108)});
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->installEventFilter(this);
-    edPesquisa->installEventFilter(this);
 
     auto* hint = new QLabel(QStringLiteral("Informar: 100000101, iniciar com 1 para o Executivo\n"
                                            "200000101, iniciar com 2 para o Legislativo"),
                             this);
-    auto* help = new QPushButton(QStringLiteral("A&juda"), this);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
-    for (QPushButton* b : {help, ok, back})
-        b->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(back);
+    QPushButton* help = helpButton(this, QStringLiteral("::/KAV_RA_LISTA.htm"));
+    QPushButton* ok = formButton(QStringLiteral("&OK"), this);
+    QPushButton* back = formButton(QStringLiteral("&Voltar"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pNome);
-    layout->addLayout(searchRow);
+    layout->addLayout(search);
     layout->addWidget(grid, 1);
     layout->addWidget(hint);
     layout->addWidget(lblStatus);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({help}, {ok, back}));
 
-    connect(search, &QPushButton::clicked, this, &Lista::pesquisar);
-    connect(edPesquisa, &QLineEdit::returnPressed, this, &Lista::pesquisar);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     connect(grid, &QTableView::doubleClicked, this, &QDialog::accept);
-    ligaAjuda(this, help, QStringLiteral("::/KAV_RA_LISTA.htm"));
     resize(560, 460);
+}
+
+// The text sought in the descriptions: Enter or "Pesquisa" filters the list.
+QHBoxLayout* Lista::searchRow() {
+    edPesquisa = new QLineEdit(this);
+    QPushButton* search = formButton(QStringLiteral("&Pesquisa"), this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Descrição:"), this));
+    row->addWidget(edPesquisa, 1);
+    row->addWidget(search);
+    edPesquisa->installEventFilter(this);
+    connect(search, &QPushButton::clicked, this, &Lista::pesquisar);
+    connect(edPesquisa, &QLineEdit::returnPressed, this, &Lista::pesquisar);
+    return row;
 }
 
 void Lista::showEvent(QShowEvent* event) {

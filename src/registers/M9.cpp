@@ -5,10 +5,10 @@
 #include "registers/RegisterForm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
+#include "widgets/GridDialog.h"
 #include "widgets/ScreenPlacement.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,52 +206,55 @@ M9::M9(ExtraSide side, QWidget* parent, const QSqlDatabase& db)
     const SideTexts t = textsOf(side);
     m_caption = t.caption;
     setWindowTitle(t.header.trimmed());
-    pTitulo = new QLabel(t.header, this);
+    pTitulo = boldLabel(t.header, this);
     QFont big = pTitulo->font();
-    big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.2);
     pTitulo->setFont(big);
     pTitulo->setAutoFillBackground(true);
     pTitulo->setMinimumHeight(pTitulo->fontMetrics().height() + 12);
 
     auto* tabs = new QTabWidget(this);
+    tabs->addTab(sheetsPage(tabs), t.tab);
+    popup = sheetsMenu();
+    btnAjuda = helpButton(this, t.help);
+    btnSalvar = formButton(QStringLiteral("&Salvar"), this);
+    btnVoltar = formButton(QStringLiteral("&Voltar"), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pTitulo);
+    layout->addWidget(tabs, 1);
+    layout->addLayout(buttonRow({btnAjuda}, {btnSalvar, btnVoltar}));
+
+    connect(btnSalvar, &QPushButton::clicked, this, &M9::salvar);
+    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    resize(780, 540);
+}
+
+// The grid of sheets, the court's text of the current code, the marking buttons.
+QWidget* M9::sheetsPage(QWidget* tabs) {
     auto* page = new QWidget(tabs);
-    tabs->addTab(page, t.tab);
     m_model = new ExtraSheetsModel(m_sheets, this);
     grid = new QTableView(page);
-    grid->setModel(m_model);
-    grid->setItemDelegate(new SheetsDelegate(grid, [this](int row) {
+    auto unmapped = [this](int row) {
         const QString code = m_sheets.row(row).balcoTce;
         return code.trimmed().isEmpty() || (m_codes.present() && !m_codes.describe(code));
-    }));
-    grid->setSelectionMode(QAbstractItemView::NoSelection);
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed);
-    grid->verticalHeader()->hide();
-    grid->setWordWrap(false);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    const int ch = grid->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    const int widths[] = {4, 15, 9, 6, 50, 13};
-    for (int c = 0; c < ExtraSheetsModel::ColumnCount; ++c)
-        grid->setColumnWidth(c, widths[c] * ch + 10);
+    };
+    setUpEditGrid(grid, m_model, new SheetsDelegate(grid, unmapped),
+                  QAbstractItemView::NoSelection);
     // The name takes what the other columns leave: no sideways scrolling on
     // a small screen, the whole name on a large one.
-    grid->horizontalHeader()->setSectionResizeMode(ExtraSheetsModel::Nome, QHeaderView::Stretch);
+    setColumnWidths(grid, {4, 15, 9, 6, 50, 13}, ExtraSheetsModel::Nome);
     grid->installEventFilter(this);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    btnMarcar = new QPushButton(QStringLiteral("&Marcar Todos"), page);
-    btnDesmarcar = new QPushButton(QStringLiteral("&Desmarcar Todos"), page);
+    btnMarcar = formButton(QStringLiteral("&Marcar Todos"), page);
+    btnDesmarcar = formButton(QStringLiteral("&Desmarcar Todos"), page);
     lblTce = new QLabel(page);
     lblTce->setFrameShape(QFrame::StyledPanel);
     auto* panel = new QHBoxLayout;
     panel->addWidget(new QLabel(QStringLiteral("TCE-RA: "), page));
     panel->addWidget(lblTce, 1);
-    auto* marks = new QHBoxLayout;
-    marks->addWidget(btnMarcar);
-    marks->addWidget(btnDesmarcar);
-    marks->addStretch();
-    marks->addWidget(new QLabel(QStringLiteral("Setas de Direção = Navegação"), page));
+    auto* arrows = new QLabel(QStringLiteral("Setas de Direção = Navegação"), page);
+    QHBoxLayout* marks = buttonRow({btnMarcar, btnDesmarcar}, {arrows});
     marks->addSpacing(12);
     marks->addWidget(new QLabel(QStringLiteral("F2 - para Relacionar com o TCE "), page));
     auto* pageLayout = new QVBoxLayout(page);
@@ -259,47 +262,33 @@ M9::M9(ExtraSide side, QWidget* parent, const QSqlDatabase& db)
     pageLayout->addLayout(panel);
     pageLayout->addLayout(marks);
 
-    popup = new QMenu(this);
-    popup->addAction(QStringLiteral("Duplicar para o Mesmo BALCO"), this, &M9::duplicar);
-    popup->addAction(QStringLiteral("Marcar Todos os Itens"), this, [this] {
-        marcarTodos(true);
-        salvar();
-    });
-    popup->addAction(QStringLiteral("Desmarcar Todos os Itens"), this, [this] {
-        marcarTodos(false);
-        salvar();
-    });
-
-    btnAjuda = new QPushButton(QStringLiteral("A&juda"), this);
-    btnSalvar = new QPushButton(QStringLiteral("&Salvar"), this);
-    btnVoltar = new QPushButton(QStringLiteral("&Voltar"), this);
-    for (QPushButton* b : {btnMarcar, btnDesmarcar, btnAjuda, btnSalvar, btnVoltar})
-        b->setAutoDefault(false);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btnAjuda);
-    bottom->addStretch();
-    bottom->addWidget(btnSalvar);
-    bottom->addWidget(btnVoltar);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pTitulo);
-    layout->addWidget(tabs, 1);
-    layout->addLayout(bottom);
-
     connect(btnMarcar, &QPushButton::clicked, this, [this] { marcarTodos(true); });
     connect(btnDesmarcar, &QPushButton::clicked, this, [this] { marcarTodos(false); });
-    connect(btnSalvar, &QPushButton::clicked, this, &M9::salvar);
-    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
-    ligaAjuda(this, btnAjuda, t.help);
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &M9::showCurrentCode);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &M9::showCurrentCode);
-    // The row right-clicked becomes the current one: the menu acts on it.
-    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    return page;
+}
+
+// The grid's right-click menu; the row clicked becomes the current one, the
+// menu acts on it.
+QMenu* M9::sheetsMenu() {
+    auto* menu = new QMenu(this);
+    menu->addAction(QStringLiteral("Duplicar para o Mesmo BALCO"), this, &M9::duplicar);
+    menu->addAction(QStringLiteral("Marcar Todos os Itens"), this, [this] {
+        marcarTodos(true);
+        salvar();
+    });
+    menu->addAction(QStringLiteral("Desmarcar Todos os Itens"), this, [this] {
+        marcarTodos(false);
+        salvar();
+    });
+    connect(grid, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& at) {
         if (const QModelIndex clicked = grid->indexAt(at); clicked.isValid())
             grid->setCurrentIndex(clicked);
-        popup->popup(grid->viewport()->mapToGlobal(at));
+        menu->popup(grid->viewport()->mapToGlobal(at));
     });
-    resize(780, 540);
+    return menu;
 }
 
 void M9::abrirReceita(QWidget* parent) {

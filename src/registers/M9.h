@@ -67,6 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* sheetsPage(QWidget* tabs);
+    QMenu* sheetsMenu();
     void showCurrentCode();
     ExtraSide m_side;
     ExtraSheets m_sheets;

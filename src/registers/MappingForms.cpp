@@ -5,6 +5,7 @@
 #include "registers/TypedDate.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
+#include "widgets/GridDialog.h"
 #include "widgets/ScreenPlacement.h"
 
 #include <QApplication>
@@ -29,14 +30,6 @@ namespace kavra::app {
 
 namespace {
 using Kind = GridColumn::Kind;
-
-QLabel* boldLabel(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
 
 // The editable columns' titles bold and underlined.
 class TitledModel : public MappingModel {
@@ -109,25 +102,16 @@ MappingForm::MappingForm(MappingTable mapping, const QString& caption, const QSt
     setWindowTitle(caption);
     lblTitulo = boldLabel(title, this);
     grid = new QTableView(this);
-    grid->setModel(m_model);
-    grid->setItemDelegate(new MappingDelegate(grid, m_model));
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                          QAbstractItemView::AnyKeyPressed);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->setWordWrap(false);
+    setUpEditGrid(grid, m_model, new MappingDelegate(grid, m_model),
+                  QAbstractItemView::SingleSelection);
     grid->installEventFilter(this);
     connect(grid, &QTableView::clicked, this, [this] { refreshPanel(); });
 
     auto* lblNota = new QLabel(note.join(QLatin1Char('\n')), this);
     lblNota->setObjectName(QStringLiteral("lblNota"));
-    btnAjuda = new QPushButton(QStringLiteral("A&juda"), this);
-    btnOk = new QPushButton(QStringLiteral("&OK"), this);
-    btnVoltar = new QPushButton(QStringLiteral("&Voltar"), this);
-    for (QPushButton* b : {btnAjuda, btnOk, btnVoltar})
-        b->setAutoDefault(false); // Enter belongs to the grid's editor
-    ligaAjuda(this, btnAjuda, helpTopic);
+    btnAjuda = helpButton(this, helpTopic);
+    btnOk = formButton(QStringLiteral("&OK"), this);
+    btnVoltar = formButton(QStringLiteral("&Voltar"), this);
     connect(btnOk, &QPushButton::clicked, this, &MappingForm::ok);
     connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -310,16 +294,7 @@ void FRMFonte::pick() {
 
 FLFonte::FLFonte(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("D A K - Fonte de Recurso"));
-    m_table = readCourtFundSources(&m_error);
-    auto* rows = new QStandardItemModel(0, 2, this);
-    rows->setHorizontalHeaderLabels({QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO")});
-    if (m_table) {
-        const qsizetype codigo = m_table->fieldIndex(QStringLiteral("CODIGO"));
-        const qsizetype descricao = m_table->fieldIndex(QStringLiteral("DESCRICAO"));
-        for (const QStringList& r : m_table->rows)
-            rows->appendRow({new QStandardItem(r.value(codigo).trimmed()),
-                             new QStandardItem(r.value(descricao).trimmed())});
-    }
+    QAbstractItemModel* rows = courtRows();
     grid = new QTableView(this);
     grid->setModel(rows);
     grid->setItemDelegate(new MarkedGridDelegate(grid));
@@ -333,29 +308,35 @@ FLFonte::FLFonte(QWidget* parent) : QDialog(parent) {
         grid->selectRow(0);
     connect(grid, &QTableView::doubleClicked, this, &QDialog::accept);
 
-    auto* ajuda = new QPushButton(QStringLiteral("A&juda"), this);
+    QPushButton* ajuda = helpButton(this, QStringLiteral("::/IDH_Topic2050.htm"));
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
-    ajuda->setAutoDefault(false);
     ok->setDefault(true);
-    ligaAjuda(this, ajuda, QStringLiteral("::/IDH_Topic2050.htm"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
     lblStatus = new QLabel(this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ajuda);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(back);
-    auto* bar = new QStatusBar(this);
-    bar->showMessage(QStringLiteral("%1 Registro Encontrados").arg(this->rows()));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(boldLabel(QStringLiteral("FONTE DE RECURSO KAV - RA"), this));
     layout->addWidget(lblStatus);
     layout->addWidget(grid, 1);
-    layout->addLayout(buttons);
-    layout->addWidget(bar);
+    layout->addLayout(buttonRow({ajuda}, {ok, back}));
+    layout->addWidget(countBar(this->rows(), this));
     resize(560, 420);
+}
+
+// The court's fund sources, trimmed; none when the table could not be read.
+QAbstractItemModel* FLFonte::courtRows() {
+    m_table = readCourtFundSources(&m_error);
+    auto* rows = new QStandardItemModel(0, 2, this);
+    rows->setHorizontalHeaderLabels({QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO")});
+    if (m_table) {
+        const qsizetype codigo = m_table->fieldIndex(QStringLiteral("CODIGO"));
+        const qsizetype descricao = m_table->fieldIndex(QStringLiteral("DESCRICAO"));
+        for (const QStringList& r : m_table->rows)
+            rows->appendRow({new QStandardItem(r.value(codigo).trimmed()),
+                             new QStandardItem(r.value(descricao).trimmed())});
+    }
+    return rows;
 }
 
 void FLFonte::showEvent(QShowEvent* event) {

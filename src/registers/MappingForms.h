@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <optional>
 
+class QAbstractItemModel;
 class QLabel;
 class QVBoxLayout;
 class QPushButton;
@@ -104,6 +105,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QAbstractItemModel* courtRows();
     std::optional<DataPacket> m_table;
     QString m_error;
 };

@@ -4,9 +4,9 @@
 #include "registers/ListGrid.h"
 #include "registers/RegisterList.h"
 #include "widgets/Dialogs.h"
+#include "widgets/GridDialog.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,24 +107,7 @@ void OrgaoDAK::importarPrefeitura() {
 OrganPicker::OrganPicker(Kind kind, QWidget* parent, const QSqlDatabase& db) : QDialog(parent) {
     const bool fl = kind == Kind::FLOrgao;
     setWindowTitle(fl ? QStringLiteral("D A K - Orgãos") : QStringLiteral("Pesquisa de Empresas"));
-    m_model = new QSqlQueryModel(this);
-    m_model->setQuery(fl ? QStringLiteral("SELECT CODIGO_ORG, NOME_ORG FROM ORGAO_PRESTACAO")
-                         : QStringLiteral("SELECT CODIGO_ORG, TIPO_ORG, NOME_ORG, CNPJ_ORG FROM "
-                                          "ORGAO_PRESTACAO"),
-                      db);
-    while (m_model->canFetchMore())
-        m_model->fetchMore();
-    const QStringList headers =
-        fl ? QStringList{QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO")}
-           : QStringList{QStringLiteral(" COD."), QStringLiteral(" TIPO"),
-                         QStringLiteral(" ENTIDADE "), QStringLiteral(" CNPJ ")};
-    for (int i = 0; i < headers.size(); ++i)
-        m_model->setHeaderData(i, Qt::Horizontal, headers[i]);
-    // The kind read beside its code; rows in the statement's order.
-    auto* shown = new RegisterListModel(this);
-    shown->setSourceModel(m_model);
-    if (!fl)
-        shown->setCodes(1, organKinds());
+    QAbstractItemModel* shown = organs(fl, db);
     grid = new QTableView(this);
     setUpListGrid(grid, shown);
     // Codes as wide as they need, the name the rest.
@@ -144,30 +127,42 @@ OrganPicker::OrganPicker(Kind kind, QWidget* parent, const QSqlDatabase& db) : Q
     lblStatus = new QLabel(this);
     auto* layout = new QVBoxLayout(this);
     if (fl) {
-        auto* title =
-            new QLabel(QStringLiteral("SELECIONE OS ORGÃOS CADASTRADOS PRA PRESTAÇÃO"), this);
-        QFont f = title->font();
-        f.setBold(true);
-        title->setFont(f);
-        layout->addWidget(title);
+        layout->addWidget(
+            boldLabel(QStringLiteral("SELECIONE OS ORGÃOS CADASTRADOS PRA PRESTAÇÃO"), this));
         layout->addWidget(lblStatus);
     } else {
         lblStatus->hide();
     }
     layout->addWidget(grid, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(back);
-    layout->addLayout(buttons);
-    if (fl) {
-        auto* bar = new QStatusBar(this);
-        bar->showMessage(QStringLiteral("%1 Registro Encontrados").arg(rows()));
-        layout->addWidget(bar);
-    }
+    layout->addLayout(buttonRow({}, {ok, back}));
+    if (fl)
+        layout->addWidget(countBar(rows(), this));
     if (m_model->lastError().isValid())
         lblStatus->setText(m_model->lastError().text());
     resize(fl ? 520 : 680, 400);
+}
+
+// Every organ, read at once; the kind read beside its code, rows in the
+// statement's order.
+QAbstractItemModel* OrganPicker::organs(bool fl, const QSqlDatabase& db) {
+    m_model = new QSqlQueryModel(this);
+    m_model->setQuery(fl ? QStringLiteral("SELECT CODIGO_ORG, NOME_ORG FROM ORGAO_PRESTACAO")
+                         : QStringLiteral("SELECT CODIGO_ORG, TIPO_ORG, NOME_ORG, CNPJ_ORG FROM "
+                                          "ORGAO_PRESTACAO"),
+                      db);
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+    const QStringList headers =
+        fl ? QStringList{QStringLiteral("CÓDIGO"), QStringLiteral("DESCRIÇÃO")}
+           : QStringList{QStringLiteral(" COD."), QStringLiteral(" TIPO"),
+                         QStringLiteral(" ENTIDADE "), QStringLiteral(" CNPJ ")};
+    for (int i = 0; i < headers.size(); ++i)
+        m_model->setHeaderData(i, Qt::Horizontal, headers[i]);
+    auto* shown = new RegisterListModel(this);
+    shown->setSourceModel(m_model);
+    if (!fl)
+        shown->setCodes(1, organKinds());
+    return shown;
 }
 
 int OrganPicker::rows() const {

@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 
+class QAbstractItemModel;
 class QSqlQueryModel;
 
 namespace kavra::app {
@@ -43,6 +44,7 @@ public:
     int rows() const;
 
 private:
+    QAbstractItemModel* organs(bool fl, const QSqlDatabase& db);
     QString field(const QString& column) const;
     QSqlQueryModel* m_model;
 };

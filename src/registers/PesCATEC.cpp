@@ -2,6 +2,7 @@
 
 #include "registers/ListGrid.h"
 #include "registers/PayrollTypes.h"
+#include "widgets/GridDialog.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -18,17 +19,13 @@ namespace kavra::app {
 
 PesCATEC::PesCATEC(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m_db(db) {
     setWindowTitle(QStringLiteral("FrmPesCATEC"));
-    auto* title = new QLabel(QStringLiteral("Pesquisa Categoria Econômica"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    QLabel* title = boldLabel(QStringLiteral("Pesquisa Categoria Econômica"), this);
     edCodigo = new QLineEdit(this);
     edCodigo->setInputMask(QStringLiteral("9.9.99.99.99;_"));
     edCodigo->setMaximumWidth(120);
     edNome = new QLineEdit(this);
     edNome->setMaxLength(60);
-    auto* search = new QPushButton(QStringLiteral("&Pesquisar"), this);
-    search->setAutoDefault(false);
+    QPushButton* search = formButton(QStringLiteral("&Pesquisar"), this);
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Código:"), edCodigo);
     auto* nameRow = new QHBoxLayout;
@@ -40,19 +37,13 @@ PesCATEC::PesCATEC(QWidget* parent, const QSqlDatabase& db) : QDialog(parent), m
     grid = new QTableView(this);
     setUpListGrid(grid, m_model);
     grid->horizontalHeader()->setStretchLastSection(true);
-    auto* ok = new QPushButton(QStringLiteral("&Ok"), this);
-    auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
-    ok->setAutoDefault(false);
-    back->setAutoDefault(false);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(back);
+    QPushButton* ok = formButton(QStringLiteral("&Ok"), this);
+    QPushButton* back = formButton(QStringLiteral("&Voltar"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addLayout(fields);
     layout->addWidget(grid, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {ok, back}));
 
     connect(search, &QPushButton::clicked, this, &PesCATEC::pesquisar);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

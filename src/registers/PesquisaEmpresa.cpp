@@ -1,8 +1,8 @@
 #include "registers/PesquisaEmpresa.h"
 
 #include "widgets/Dialogs.h"
+#include "widgets/GridDialog.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSqlError>
@@ -17,26 +17,7 @@ namespace kavra::app {
 PesquisaEmpresa::PesquisaEmpresa(QWidget* parent, const QSqlDatabase& db) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Pesquisa de Empresas"));
     resize(560, 420);
-    m_model = new QSqlQueryModel(this);
-    m_model->setQuery(QStringLiteral("SELECT E.EMPRESA, E.NOME, O.CODIGO_MUN_ORG, E.CODIGO_ORG "
-                                     "FROM TABEMPRESA E LEFT JOIN ORGAO_PRESTACAO O ON "
-                                     "O.CODIGO_ORG = E.CODIGO_ORG ORDER BY E.EMPRESA"),
-                      db);
-    // A failed statement or fetch leaves the model empty: say why. A closed
-    // connection runs nothing and leaves no error of its own.
-    while (!m_model->lastError().isValid() && m_model->canFetchMore())
-        m_model->fetchMore();
-    if (m_model->lastError().isValid() || !m_model->query().isActive()) {
-        const QString reason =
-            m_model->lastError().isValid()
-                ? m_model->lastError().text()
-                : QStringLiteral("a conexão com a base de dados não está aberta.");
-        m_error =
-            QStringLiteral("A lista de entidades não pôde ser lida da base de dados:\n") + reason;
-    }
-    m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("ENTIDADE"));
-    m_model->setHeaderData(1, Qt::Horizontal, QStringLiteral("NOME"));
-    m_model->setHeaderData(2, Qt::Horizontal, QStringLiteral("COD. MUNICÍPIO"));
+    readCompanies(db);
     m_grid = new QTableView(this);
     m_grid->setModel(m_model);
     m_grid->hideColumn(3);
@@ -57,13 +38,33 @@ PesquisaEmpresa::PesquisaEmpresa(QWidget* parent, const QSqlDatabase& db) : QDia
     auto* back = new QPushButton(QStringLiteral("&Voltar"), this);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(back);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow({}, {ok, back}));
+}
+
+// Every company with its organ's municipality, read at once.
+void PesquisaEmpresa::readCompanies(const QSqlDatabase& db) {
+    m_model = new QSqlQueryModel(this);
+    m_model->setQuery(QStringLiteral("SELECT E.EMPRESA, E.NOME, O.CODIGO_MUN_ORG, E.CODIGO_ORG "
+                                     "FROM TABEMPRESA E LEFT JOIN ORGAO_PRESTACAO O ON "
+                                     "O.CODIGO_ORG = E.CODIGO_ORG ORDER BY E.EMPRESA"),
+                      db);
+    // A failed statement or fetch leaves the model empty: say why. A closed
+    // connection runs nothing and leaves no error of its own.
+    while (!m_model->lastError().isValid() && m_model->canFetchMore())
+        m_model->fetchMore();
+    if (m_model->lastError().isValid() || !m_model->query().isActive()) {
+        const QString reason =
+            m_model->lastError().isValid()
+                ? m_model->lastError().text()
+                : QStringLiteral("a conexão com a base de dados não está aberta.");
+        m_error =
+            QStringLiteral("A lista de entidades não pôde ser lida da base de dados:\n") + reason;
+    }
+    m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("ENTIDADE"));
+    m_model->setHeaderData(1, Qt::Horizontal, QStringLiteral("NOME"));
+    m_model->setHeaderData(2, Qt::Horizontal, QStringLiteral("COD. MUNICÍPIO"));
 }
 
 void PesquisaEmpresa::showEvent(QShowEvent* event) {

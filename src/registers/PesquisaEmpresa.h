@@ -30,6 +30,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void readCompanies(const QSqlDatabase& db);
     QString field(int column) const;
     QString m_error;
     QSqlQueryModel* m_model;

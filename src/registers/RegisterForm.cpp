@@ -5,7 +5,6 @@
 #include "registers/RegisterList.h"
 #include "registers/TypedDate.h"
 #include "widgets/Dialogs.h"
-#include "widgets/FormStack.h"
 #include "widgets/ScreenPlacement.h"
 
 #include <QApplication>
@@ -82,12 +81,6 @@ private:
 };
 } // namespace
 
-QPushButton* formButton(const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
 void pickWithF2(QWidget* field, QPushButton* button) {
     field->installEventFilter(new F2Picker(field, button));
     button->setToolTip(QStringLiteral("F2 - para Selecionar"));
@@ -107,28 +100,41 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     btnExcluir = formButton(QStringLiteral("&Excluir"), this);
     btnInserir->setVisible(buttons.inserir);
     btnExcluir->setVisible(buttons.excluir);
-    auto* top = new QHBoxLayout;
-    top->addWidget(btnInserir);
-    top->addWidget(btnAlterar);
-    top->addWidget(btnExcluir);
-    top->addStretch();
 
     tabs = new QTabWidget(this);
     tabCadastro = new QWidget(tabs);
     tabs->addTab(tabCadastro, QStringLiteral(" Cadastro "));
+    tabs->addTab(listPage(tabs), QStringLiteral(" Visualizar "));
 
-    auto* listPage = new QWidget(tabs);
-    auto* title = new QLabel(QStringLiteral("Visualizar Cadastros"), listPage);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    edPesquisa = new QLineEdit(listPage);
-    rbCodigo = new QRadioButton(QStringLiteral("&Código"), listPage);
-    rbDescricao = new QRadioButton(QStringLiteral("&Descrição"), listPage);
+    btnAjuda = helpButton(this, helpTopic);
+    btnOk = formButton(QStringLiteral("&Ok"), this);
+    btnCancelar = formButton(QStringLiteral("&Cancelar"), this);
+    btnVoltar = formButton(buttons.voltar, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttonRow({btnInserir, btnAlterar, btnExcluir}, {}));
+    layout->addWidget(tabs, 1);
+    layout->addLayout(buttonRow({btnAjuda}, {btnOk, btnCancelar, btnVoltar}));
+
+    connect(btnInserir, &QPushButton::clicked, this, &RegisterForm::inserir);
+    connect(btnAlterar, &QPushButton::clicked, this, &RegisterForm::alterar);
+    connect(btnExcluir, &QPushButton::clicked, this, &RegisterForm::excluir);
+    connect(btnOk, &QPushButton::clicked, this, &RegisterForm::ok);
+    connect(btnCancelar, &QPushButton::clicked, this, &RegisterForm::cancelar);
+    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(qApp, &QApplication::focusChanged, this, &RegisterForm::dateLeft);
+}
+
+// The " Visualizar " tab: the search, the sortable list of rows and their count.
+QWidget* RegisterForm::listPage(QTabWidget* holder) {
+    auto* page = new QWidget(holder);
+    QLabel* title = boldLabel(QStringLiteral("Visualizar Cadastros"), page);
+    edPesquisa = new QLineEdit(page);
+    rbCodigo = new QRadioButton(QStringLiteral("&Código"), page);
+    rbDescricao = new QRadioButton(QStringLiteral("&Descrição"), page);
     rbDescricao->setChecked(true);
-    btnPesquisar = formButton(QStringLiteral("&Pesquisar"), listPage);
+    btnPesquisar = formButton(QStringLiteral("&Pesquisar"), page);
     auto* search = new QHBoxLayout;
-    search->addWidget(new QLabel(QStringLiteral("Compo para Pesquisa:"), listPage));
+    search->addWidget(new QLabel(QStringLiteral("Compo para Pesquisa:"), page));
     search->addWidget(edPesquisa, 1);
     search->addWidget(rbCodigo);
     search->addWidget(rbDescricao);
@@ -137,56 +143,28 @@ RegisterForm::RegisterForm(RegisterTable table, RegisterList list, QStringList l
     m_sorted = new RegisterListModel(this);
     m_sorted->setSourceModel(m_listModel);
     m_sorted->setSearchColumn(m_list.nameField);
-    grid = new QTableView(listPage);
+    grid = new QTableView(page);
     grid->setModel(m_sorted);
     grid->setSortingEnabled(true); // a click on a column title sorts by it
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
     grid->setItemDelegate(new ListDelegate(grid));
-    grid->setWordWrap(false);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    lblRegistros = new QLabel(listPage);
+    plainRows(grid);
+    lblRegistros = new QLabel(page);
     auto* status = new QHBoxLayout;
     status->addWidget(lblRegistros);
     status->addStretch();
-    status->addWidget(
-        new QLabel(QStringLiteral("Clique no título da coluna para ordenar"), listPage));
-    auto* listLayout = new QVBoxLayout(listPage);
+    status->addWidget(new QLabel(QStringLiteral("Clique no título da coluna para ordenar"), page));
+    auto* listLayout = new QVBoxLayout(page);
     listLayout->addWidget(title);
     listLayout->addLayout(search);
     listLayout->addWidget(grid, 1);
     listLayout->addLayout(status);
-    tabs->addTab(listPage, QStringLiteral(" Visualizar "));
-
-    btnAjuda = formButton(QStringLiteral("A&juda"), this);
-    btnOk = formButton(QStringLiteral("&Ok"), this);
-    btnCancelar = formButton(QStringLiteral("&Cancelar"), this);
-    btnVoltar = formButton(buttons.voltar, this);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btnAjuda);
-    bottom->addStretch();
-    bottom->addWidget(btnOk);
-    bottom->addWidget(btnCancelar);
-    bottom->addWidget(btnVoltar);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(tabs, 1);
-    layout->addLayout(bottom);
-
-    connect(btnInserir, &QPushButton::clicked, this, &RegisterForm::inserir);
-    connect(btnAlterar, &QPushButton::clicked, this, &RegisterForm::alterar);
-    connect(btnExcluir, &QPushButton::clicked, this, &RegisterForm::excluir);
-    connect(btnOk, &QPushButton::clicked, this, &RegisterForm::ok);
-    connect(btnCancelar, &QPushButton::clicked, this, &RegisterForm::cancelar);
-    connect(btnVoltar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnPesquisar, &QPushButton::clicked, this, &RegisterForm::pesquisar);
-    ligaAjuda(this, btnAjuda, helpTopic);
     connect(grid, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { openListRow(index.row()); });
-    connect(qApp, &QApplication::focusChanged, this, &RegisterForm::dateLeft);
+    return page;
 }
 
 void RegisterForm::listCodes(int field, const CodeList& codes) {
@@ -339,11 +317,7 @@ QLineEdit* RegisterForm::shownColumn(const QString& column) {
 }
 
 QLabel* RegisterForm::titleLabel(const QString& text) {
-    auto* title = new QLabel(text, tabCadastro);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    return title;
+    return boldLabel(text, tabCadastro);
 }
 
 void RegisterForm::editOnly(QWidget* w) {

@@ -4,6 +4,7 @@
 #include "registers/FieldTable.h"
 #include "registers/RegisterModel.h"
 #include "registers/Registers.h"
+#include "widgets/GridDialog.h"
 
 #include <QDialog>
 #include <QList>
@@ -102,6 +103,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* listPage(QTabWidget* holder);
     struct Binding {
         QString column;
         QWidget* editor;
@@ -149,9 +151,6 @@ private:
     bool m_shown = false;
     int m_stretch = 1;
 };
-
-// A button that Enter never presses: Enter moves between the fields.
-QPushButton* formButton(const QString& text, QWidget* parent);
 
 // F2 in the field presses its pick button ("..."), as F2 picks in the grids.
 void pickWithF2(QWidget* field, QPushButton* button);

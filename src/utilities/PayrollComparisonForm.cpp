@@ -56,44 +56,8 @@ QString dateText(const QDate& d) {
 PayrollComparisonForm::PayrollComparisonForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Comparando Liquidações da Folha de Pagamento"));
     resize(780, 560);
-
-    edArquivo = new QLineEdit(this);
-    auto* browse = new QPushButton(QStringLiteral("..."), this);
-    connect(browse, &QPushButton::clicked, this, [this] {
-        const QString file =
-            chooseFile(this, QStringLiteral("Salvar em ...."), edArquivo->text(),
-                       QStringLiteral("Arquivos da Folha (FP*.CPF)"), false);
-        if (!file.isEmpty())
-            edArquivo->setText(file);
-    });
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(edArquivo);
-    fileRow->addWidget(browse);
-
-    auto* monthFrame = new QGroupBox(QStringLiteral(" Selecione a Referência "), this);
-    cboMesDAK = new QComboBox(monthFrame);
-    cboMesDAK->addItems(ExportInputs::monthItems());
-    cboMesDAK->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
-    cboMesDAK->setCurrentIndex(-1);
-    (new QHBoxLayout(monthFrame))->addWidget(cboMesDAK);
-
-    btnPesquisar = new QPushButton(QStringLiteral("&Pesquisar"), this);
-    btnProcessar = new QPushButton(QStringLiteral("P&rocessar"), this);
-    auto* copy = new QPushButton(QStringLiteral("&Copiar Arquivo"), this);
-    auto* clear = new QPushButton(QStringLiteral("&Limpar"), this);
-    auto* help = new QPushButton(QStringLiteral("&Ajuda"), this);
-    auto* close = new QPushButton(QStringLiteral("&Fechar"), this);
-    connect(btnPesquisar, &QPushButton::clicked, this, &PayrollComparisonForm::pesquisar);
-    connect(btnProcessar, &QPushButton::clicked, this, &PayrollComparisonForm::processar);
-    connect(copy, &QPushButton::clicked, this, &PayrollComparisonForm::copiarArquivo);
-    connect(clear, &QPushButton::clicked, this, &PayrollComparisonForm::limpar);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    ligaAjuda(this, help, QStringLiteral("::/KAV_RA_COMPARA_FOLHA.htm"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(monthFrame, 1);
-    for (QPushButton* b : {btnPesquisar, btnProcessar, copy, clear, help, close})
-        buttons->addWidget(b);
-
+    QHBoxLayout* fileRow = fileChooser();
+    QHBoxLayout* buttons = actionRow();
     m_liquidations = new TextRowsModel(
         {QStringLiteral("CATEC"), QStringLiteral("TIPO"), QStringLiteral("ORGÃO"),
          QStringLiteral("ENT."), QStringLiteral("DATA"), QStringLiteral("EMPENHO"),
@@ -129,6 +93,51 @@ PayrollComparisonForm::PayrollComparisonForm(QWidget* parent) : QDialog(parent) 
     layout->addWidget(lblTotalArquivo);
     layout->addWidget(pnlResultado);
     limpar();
+}
+
+// The "FP" file's path, typed or chosen.
+QHBoxLayout* PayrollComparisonForm::fileChooser() {
+    edArquivo = new QLineEdit(this);
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString file =
+            chooseFile(this, QStringLiteral("Salvar em ...."), edArquivo->text(),
+                       QStringLiteral("Arquivos da Folha (FP*.CPF)"), false);
+        if (!file.isEmpty())
+            edArquivo->setText(file);
+    });
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(edArquivo);
+    fileRow->addWidget(browse);
+    return fileRow;
+}
+
+// The month, then the buttons that act on it and on the file.
+QHBoxLayout* PayrollComparisonForm::actionRow() {
+    auto* monthFrame = new QGroupBox(QStringLiteral(" Selecione a Referência "), this);
+    cboMesDAK = new QComboBox(monthFrame);
+    cboMesDAK->addItems(ExportInputs::monthItems());
+    cboMesDAK->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
+    cboMesDAK->setCurrentIndex(-1);
+    (new QHBoxLayout(monthFrame))->addWidget(cboMesDAK);
+
+    btnPesquisar = new QPushButton(QStringLiteral("&Pesquisar"), this);
+    btnProcessar = new QPushButton(QStringLiteral("P&rocessar"), this);
+    auto* copy = new QPushButton(QStringLiteral("&Copiar Arquivo"), this);
+    auto* clear = new QPushButton(QStringLiteral("&Limpar"), this);
+    auto* help = new QPushButton(QStringLiteral("&Ajuda"), this);
+    auto* close = new QPushButton(QStringLiteral("&Fechar"), this);
+    connect(btnPesquisar, &QPushButton::clicked, this, &PayrollComparisonForm::pesquisar);
+    connect(btnProcessar, &QPushButton::clicked, this, &PayrollComparisonForm::processar);
+    connect(copy, &QPushButton::clicked, this, &PayrollComparisonForm::copiarArquivo);
+    connect(clear, &QPushButton::clicked, this, &PayrollComparisonForm::limpar);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    ligaAjuda(this, help, QStringLiteral("::/KAV_RA_COMPARA_FOLHA.htm"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(monthFrame, 1);
+    for (QPushButton* b : {btnPesquisar, btnProcessar, copy, clear, help, close})
+        buttons->addWidget(b);
+    return buttons;
 }
 
 PayrollComparisonForm::~PayrollComparisonForm() {

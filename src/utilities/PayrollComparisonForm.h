@@ -8,6 +8,7 @@
 #include <memory>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,6 +52,8 @@ protected:
     void reject() override;
 
 private:
+    QHBoxLayout* fileChooser();
+    QHBoxLayout* actionRow();
     int chosenMonth() const;
     void showLiquidations(const LiquidationSearch& result);
     void compare();
