@@ -15,6 +15,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/FolderPicker.h"
 #include "widgets/FormStack.h"
+#include "widgets/OpenHelp.h"
 #include "widgets/WaitWindow.h"
 
 #include <QButtonGroup>

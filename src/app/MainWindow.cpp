@@ -7,7 +7,7 @@
 #include "data/VeltSettings.h"
 #include "report/ErrorReport.h"
 #include "widgets/Dialogs.h"
-#include "widgets/FormStack.h"
+#include "widgets/OpenHelp.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 #include "data/ExportParams.h"
 #include "registers/RegisterForm.h"
 #include "widgets/Dialogs.h"
-#include "widgets/FormStack.h"
+#include "widgets/OpenHelp.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -9,6 +9,7 @@
 #include "utilities/TextRowsModel.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
+#include "widgets/OpenHelp.h"
 
 #include <QComboBox>
 #include <QGroupBox>

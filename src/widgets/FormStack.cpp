@@ -1,17 +1,11 @@
 #include "widgets/FormStack.h"
 
-#include "data/ProgramFolder.h"
-#include "widgets/HelpWindow.h"
-
 #include <QApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace kavra::app {
@@ -96,24 +90,6 @@ int ExibeFormulario(QDialog* form) {
     const int result = showOverVeil(level, form);
     g_levelInUse[level] = false;
     return result;
-}
-
-void AbreAjuda(const QString& topic) {
-    // The host's help file, where it is installed with a viewer, keeps its
-    // place; otherwise the program's own pages answer.
-    const QString file = programFile(QStringLiteral("VELT9.chm"));
-    if (QFile::exists(file)) {
-        // Windows' own viewer takes the topic after the file; the others open the file.
-        if (const QString hh = QStandardPaths::findExecutable(QStringLiteral("hh"));
-            !hh.isEmpty() && ExecutaPrograma(hh, {QDir::toNativeSeparators(file) + topic}))
-            return;
-        for (const char* viewer : {"xchm", "kchmviewer", "chmsee"}) {
-            const QString path = QStandardPaths::findExecutable(QLatin1String(viewer));
-            if (!path.isEmpty() && ExecutaPrograma(path, {file}))
-                return;
-        }
-    }
-    mostraAjuda(topic);
 }
 
 bool ExecutaPrograma(const QString& program, const QStringList& arguments) {

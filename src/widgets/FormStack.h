@@ -17,15 +17,6 @@ int backgroundLevelsInUse();
 // Dark grey (83, 83, 83), 200 of 255 opaque.
 QColor backgroundLevelColour();
 
-// Opens a help topic of VELT9.chm in the program folder when both the file and
-// a viewer are there; otherwise the program's own page of the topic.
-void AbreAjuda(const QString& topic);
-
-// Gives the form its help topic: F1 anywhere inside it, and its "Ajuda" button
-// when it has one, open the topic (AbreAjuda). Dialogs opened from the form
-// without a topic of their own answer F1 with the form's.
-void ligaAjuda(QWidget* form, QAbstractButton* button, const QString& topic);
-
 // Starts a program without waiting; true when it started.
 bool ExecutaPrograma(const QString& program, const QStringList& arguments = {});
 

@@ -1,6 +1,6 @@
 #include "widgets/GridDialog.h"
 
-#include "widgets/FormStack.h"
+#include "widgets/OpenHelp.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

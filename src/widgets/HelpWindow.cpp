@@ -1,13 +1,9 @@
 #include "widgets/HelpWindow.h"
 
 #include "help/HelpTopics.h"
-#include "widgets/FormStack.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -15,34 +11,10 @@
 namespace kavra::app {
 
 namespace {
-const char* const kTopicProperty = "kavraHelpTopic";
-
 QString pageOf(const QUrl& url) {
     return url.fileName();
 }
 
-// F1 reaches the first widget, from the one that has the key up to its
-// window and the windows that opened it, that carries a help topic.
-class HelpKey : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
-            return false;
-        for (auto* w = static_cast<QWidget*>(watched); w; w = w->parentWidget()) {
-            if (qobject_cast<HelpWindow*>(w))
-                return true; // already reading the help
-            const QVariant topic = w->property(kTopicProperty);
-            if (topic.isValid()) {
-                AbreAjuda(topic.toString());
-                return true;
-            }
-        }
-        return false;
-    }
-};
 } // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
@@ -109,18 +81,6 @@ HelpWindow* mostraAjuda(const QString& topic) {
     window->raise();
     window->activateWindow();
     return window;
-}
-
-void ligaAjuda(QWidget* form, QAbstractButton* button, const QString& topic) {
-    static QPointer<HelpKey> filter;
-    if (!filter) {
-        filter = new HelpKey;
-        filter->setParent(qApp);
-        qApp->installEventFilter(filter);
-    }
-    form->setProperty(kTopicProperty, topic);
-    if (button)
-        QObject::connect(button, &QAbstractButton::clicked, form, [topic] { AbreAjuda(topic); });
 }
 
 } // namespace kavra::app

@@ -2,8 +2,8 @@
 #include "TestFiles.h"
 
 #include "app/ExportForm.h"
-#include "data/ProgramFolder.h"
 #include "app/MainWindow.h"
+#include "data/ProgramFolder.h"
 #include "help/HelpTopics.h"
 #include "registers/CadObras.h"
 #include "registers/CaminhoNotas.h"
@@ -16,8 +16,8 @@
 #include "registers/Responsaveis.h"
 #include "utilities/PayrollComparisonForm.h"
 #include "widgets/Dialogs.h"
-#include "widgets/FormStack.h"
 #include "widgets/HelpWindow.h"
+#include "widgets/OpenHelp.h"
 
 #include <QApplication>
 #include <QDirIterator>
