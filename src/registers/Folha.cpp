@@ -8,6 +8,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/FormStack.h"
 #include "widgets/GridDialog.h"
+#include "widgets/StillDropDown.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -66,6 +67,7 @@ QGroupBox* Folha::entryBox() {
     for (const auto& [code, text] : payrollTypes())
         cboTipo->addItem(text, code);
     cboTipo->setCurrentIndex(-1);
+    keepCodeStill(cboTipo);
     pickWithF2(edCatec, btnPesquisar);
     btnAdicionar = formButton(QStringLiteral("A&dicionar Item"), entry);
     auto* category = new QHBoxLayout;

@@ -6,6 +6,7 @@
 #include "registers/TypedDate.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ScreenPlacement.h"
+#include "widgets/StillDropDown.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -252,6 +253,7 @@ QLineEdit* RegisterForm::numberEditor(const QString& column) {
 QComboBox* RegisterForm::codeEditor(const QString& column, const CodeList& codes) {
     auto* c = new QComboBox(tabCadastro);
     c->installEventFilter(this);
+    keepCodeStill(c);
     for (const auto& [code, text] : codes)
         c->addItem(text, code);
     c->setCurrentIndex(-1);
@@ -548,8 +550,8 @@ void RegisterForm::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-// Up and Down move between the fields, as Enter does. A drop-down opens only
-// on Alt+Down (or F4): Up and Down never change the code it holds.
+// Up and Down move between the fields, as Enter does (drop-downs keep their
+// code the same way: keepCodeStill).
 bool RegisterForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -558,14 +560,7 @@ bool RegisterForm::eventFilter(QObject* watched, QEvent* event) {
             key->key() == Qt::Key_Down ? focusNextChild() : focusPreviousChild();
             return true;
         }
-        if (plain && qobject_cast<QComboBox*>(watched) &&
-            (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown ||
-             key->key() == Qt::Key_Home || key->key() == Qt::Key_End))
-            return true;
     }
-    // The wheel over a drop-down would change its code unseen.
-    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(watched))
-        return true;
     return QDialog::eventFilter(watched, event);
 }
 

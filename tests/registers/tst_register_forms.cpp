@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 using namespace kavra;
 using namespace kavra::app;
@@ -645,6 +646,28 @@ void TestRegisterForms::arrowsMoveBetweenFieldsNotCodes() {
     QTRY_VERIFY(form.cboTipo->view()->isVisible());
     form.cboTipo->hidePopup();
     QCOMPARE(form.cboTipo->currentIndex(), -1);
+
+    // The payroll types' drop-down keeps its type the same way.
+    Folha types;
+    types.show();
+    QApplication::setActiveWindow(&types);
+    QVERIFY(QTest::qWaitForWindowActive(&types));
+    types.cboTipo->setCurrentIndex(types.cboTipo->findData("IN"));
+    types.cboTipo->setFocus();
+    for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_End, Qt::Key_Home})
+        QTest::keyClick(types.cboTipo, key);
+    QWheelEvent wheel(QPointF(5, 5), types.cboTipo->mapToGlobal(QPointF(5, 5)), {}, {0, -120},
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(types.cboTipo, &wheel);
+    QCOMPARE(types.cboTipo->currentData().toString(), "IN");
+    QTest::keyClick(types.cboTipo, Qt::Key_Down);
+    QCOMPARE(types.cboTipo->currentData().toString(), "IN");
+    QCOMPARE(QApplication::focusWidget(), types.btnAdicionar);
+    QTest::keyClick(types.btnAdicionar, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), types.cboTipo);
+    QTest::keyClick(types.cboTipo, Qt::Key_Up);
+    QCOMPARE(types.cboTipo->currentData().toString(), "IN");
+    QVERIFY(QApplication::focusWidget() != types.cboTipo);
 }
 
 // Tab, Enter, Up and Down go through a form's fields in its table's order;
