@@ -225,8 +225,9 @@ void ExportForm::buildLayout() {
     parte->addWidget(lblParte);
     lblStatus = new QLabel(content);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    // A long file label is cut at the edge instead of widening the form.
+    // A long text wraps instead of widening the form (the run's remark at its end).
     lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblStatus->setWordWrap(true);
     lstStatus = new StatusListView(&m_status, content);
     lstStatus->setMinimumHeight(120);
 
