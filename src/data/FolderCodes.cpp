@@ -1,19 +1,16 @@
 #include "data/FolderCodes.h"
 
+#include "data/FolderPath.h"
+
 #include <QDir>
 
 namespace kavra {
 
 namespace {
 
-bool endsWithSeparator(const QString& path) {
-    return path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
-}
-
 QString tabdefUnder(const QString& base) {
     const QString cut = VeltSettings::cutAfterVelt8(base);
-    const QString sep = QDir::separator();
-    return cut + (endsWithSeparator(cut) ? QString() : sep) + QStringLiteral("TABDEF") + sep;
+    return withSeparator(cut) + QStringLiteral("TABDEF") + QDir::separator();
 }
 
 } // namespace

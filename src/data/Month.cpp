@@ -1,5 +1,7 @@
 #include "data/Month.h"
 
+#include "data/FolderPath.h"
+
 #include <QDate>
 #include <QDir>
 
@@ -10,12 +12,8 @@ QString monthFolderName(int month) {
 }
 
 QString monthFolder(const QString& root, const QString& folderName) {
-    QString folder = root;
     // A root typed without its final separator still holds the month folder.
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) &&
-        !folder.endsWith(QLatin1Char('\\')))
-        folder += QDir::separator();
-    return folder + folderName + QDir::separator();
+    return (root.isEmpty() ? root : withSeparator(root)) + folderName + QDir::separator();
 }
 
 int UltimoDiaMes(int month, int year) {

@@ -1,5 +1,6 @@
 #include "widgets/FolderPicker.h"
 
+#include "data/FolderPath.h"
 #include "widgets/Dialogs.h"
 
 #include <QDir>
@@ -16,12 +17,6 @@ namespace kavra::app {
 
 namespace {
 const QString kInvalid = QStringLiteral("Diretório Selecionado Não Existe ou Caminho Inválido!");
-
-QString withSeparator(const QString& path) {
-    if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
-        return path;
-    return path + QDir::separator();
-}
 } // namespace
 
 FolderPicker::FolderPicker(QWidget* parent) : QDialog(parent) {
