@@ -252,8 +252,7 @@ QLineEdit* RegisterForm::numberEditor(const QString& column) {
 
 QComboBox* RegisterForm::codeEditor(const QString& column, const CodeList& codes) {
     auto* c = new QComboBox(tabCadastro);
-    c->installEventFilter(this);
-    keepCodeStill(c);
+    keepCodeStill(c); // Up and Down move between the fields there too
     for (const auto& [code, text] : codes)
         c->addItem(text, code);
     c->setCurrentIndex(-1);
